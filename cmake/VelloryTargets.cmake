@@ -1,0 +1,34 @@
+# Compiler settings shared by every target of the project.
+add_library(vellory_options INTERFACE)
+target_compile_options(vellory_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+  -Wimplicit-fallthrough)
+if(VELLORY_WERROR)
+  target_compile_options(vellory_options INTERFACE -Werror)
+endif()
+if(VELLORY_SANITIZE)
+  target_compile_options(vellory_options INTERFACE -fsanitize=${VELLORY_SANITIZE} -fno-omit-frame-pointer)
+  target_link_options(vellory_options INTERFACE -fsanitize=${VELLORY_SANITIZE})
+endif()
+target_include_directories(vellory_options INTERFACE ${PROJECT_SOURCE_DIR} ${GLM_INCLUDE_DIR})
+target_compile_definitions(vellory_options INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_EXPERIMENTAL)
+
+# vellory_library(NAME SOURCES... DEPS...): one library per folder; DEPS is the ladder.
+function(vellory_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_link_libraries(${name} PUBLIC vellory_options ${ARG_DEPS})
+endfunction()
+
+# vellory_test(NAME SOURCES... DEPS...): a GoogleTest executable registered with CTest.
+function(vellory_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE vellory_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VELLORY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
+    VELLORY_RESOURCE_DIR="${VELLORY_RESOURCE_DIR}")
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "SDL_VIDEODRIVER=offscreen;VELLORY_RESOURCE_DIR=${VELLORY_RESOURCE_DIR}")
+endfunction()
+include(GoogleTest OPTIONAL)

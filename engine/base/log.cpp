@@ -1,0 +1,33 @@
+#include "engine/base/log.h"
+
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
+
+#include <mutex>
+#include <set>
+
+namespace engine::log {
+
+void openFile(const std::string& path) {
+  static std::string openedPath;
+  if (openedPath == path) return;
+  try {
+    auto logger = spdlog::default_logger();
+    auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(path, false);
+    logger->sinks().push_back(sink);
+    openedPath = path;
+  } catch (const spdlog::spdlog_ex& e) {
+    spdlog::warn("cannot open log file {}: {}", path, e.what());
+  }
+}
+
+void setQuiet(bool quiet) { spdlog::set_level(quiet ? spdlog::level::warn : spdlog::level::info); }
+
+void warnOnce(const std::string& key, const std::string& message) {
+  static std::mutex mutex;
+  static std::set<std::string> seen;
+  std::lock_guard lock(mutex);
+  if (seen.insert(key).second) spdlog::warn("{}", message);
+}
+
+}  // namespace engine::log

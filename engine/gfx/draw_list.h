@@ -1,0 +1,67 @@
+#pragma once
+// What a frame draws, independent of GL: vertices in target pixels (origin bottom left),
+// grouped into commands by texture, material and mask state. Built on the CPU by the scene
+// walk, consumed by Renderer. Consecutive commands with the same state are merged, so a
+// scene of many pictures from one texture is one draw.
+
+#include "engine/base/math.h"
+#include "engine/gfx/material.h"
+#include "engine/gfx/texture.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+struct Vertex {
+  Vec2 position;           // target pixels
+  Vec2 uv;                 // texture coordinates, v = 0 at the texture's bottom
+  std::uint8_t color[4];   // straight RGBA8, multiplied with the texture in the shader
+};
+
+struct DrawCommand {
+  const Texture* texture = nullptr;   // nullptr draws with the white texture
+  const Material* material = nullptr; // nullptr draws with the default interface material
+  std::uint32_t firstIndex = 0;
+  std::uint32_t indexCount = 0;
+  // Stencil masking: draw only where the stencil equals stencilRef (0 = no mask).
+  std::uint8_t stencilRef = 0;
+  // When set, this command writes stencilRef into the stencil instead of colour.
+  bool writesStencil = false;
+};
+
+class DrawList {
+ public:
+  // Appends a triangle mesh (indices relative to the given vertices).
+  void addMesh(const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
+               std::size_t indexCount, const Texture* texture, const Material* material);
+  // Appends quads: every four vertices (bottom left, top left, top right, bottom right).
+  void addQuads(const Vertex* vertices, std::size_t vertexCount, const Texture* texture,
+                const Material* material);
+
+  // Mask state for the commands that follow.
+  void setStencil(std::uint8_t ref, bool writes) { stencilRef_ = ref; writesStencil_ = writes; }
+
+  void clear();
+  bool empty() const { return commands_.empty(); }
+
+  const std::vector<Vertex>& vertices() const { return vertices_; }
+  const std::vector<std::uint32_t>& indices() const { return indices_; }
+  const std::vector<DrawCommand>& commands() const { return commands_; }
+
+  // Keeps the textures and materials alive until the list is cleared.
+  void retain(const TexturePtr& t) { textures_.push_back(t); }
+  void retain(const MaterialPtr& m) { materials_.push_back(m); }
+
+ private:
+  DrawCommand& commandFor(const Texture* texture, const Material* material);
+  std::vector<Vertex> vertices_;
+  std::vector<std::uint32_t> indices_;
+  std::vector<DrawCommand> commands_;
+  std::vector<TexturePtr> textures_;
+  std::vector<MaterialPtr> materials_;
+  std::uint8_t stencilRef_ = 0;
+  bool writesStencil_ = false;
+};
+
+}  // namespace engine

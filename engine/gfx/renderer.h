@@ -1,0 +1,88 @@
+#pragma once
+// The renderer: every GL call of the engine lives in engine/gfx and nowhere else.
+// OpenGL 3.3 core on the desktop or OpenGL ES 3.0, the same GLSL ES 3.00 sources.
+//
+// Contents: RenderTarget, PostPass, FrameDescription, Renderer.
+
+#include "engine/base/math.h"
+#include "engine/base/result.h"
+#include "engine/gfx/draw_list.h"
+#include "engine/gfx/material.h"
+
+#include <memory>
+#include <vector>
+
+namespace engine {
+
+// An offscreen colour buffer (RGBA8) with a stencil buffer; its texture can be sampled.
+class RenderTarget {
+ public:
+  static std::shared_ptr<RenderTarget> create(int width, int height);
+  ~RenderTarget();
+  RenderTarget(const RenderTarget&) = delete;
+  RenderTarget& operator=(const RenderTarget&) = delete;
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // A texture that samples this target (valid for drawing after the target was rendered).
+  const TexturePtr& texture() const { return texture_; }
+
+  struct GpuState {
+    unsigned framebuffer = 0, color = 0, stencil = 0;
+    std::uint32_t context = 0;
+  };
+  GpuState& gpu() const { return gpu_; }
+
+ private:
+  RenderTarget(int width, int height);
+  int width_, height_;
+  TexturePtr texture_;
+  mutable GpuState gpu_;
+};
+
+using RenderTargetPtr = std::shared_ptr<RenderTarget>;
+
+// One full-screen pass: its material's shader reads the previous image as _MainTex and
+// gets `uniform vec4 _MainTex_TexelSize` (1/w, 1/h, w, h) and `uniform float _Time`.
+struct PostPass {
+  MaterialPtr material;
+};
+
+struct FrameDescription {
+  RenderTarget* target = nullptr;  // nullptr renders to the window's framebuffer
+  int width = 0, height = 0;       // pixels of the target
+  Color clearColor = Color::black();
+  const DrawList* drawList = nullptr;
+  std::vector<PostPass> postPasses;  // applied in order after the draw list
+  float time = 0;                    // seconds, passed to shaders as _Time
+};
+
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Call once a GL context is current. Compiles the built-in shaders.
+  Status init();
+  // The GL context was lost and a new one is current: every GPU object is rebuilt lazily.
+  void contextRestored();
+
+  // Draws a frame. Shader compile errors are logged once and the command is skipped.
+  void render(const FrameDescription& frame);
+  // Reads the pixels of the last rendered target (nullptr: the window), rows from the top.
+  ImageData readPixels(RenderTarget* target, int width, int height);
+
+  struct Stats {
+    int drawCalls = 0;
+    int vertices = 0;
+  };
+  const Stats& lastFrameStats() const { return stats_; }
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  Stats stats_;
+};
+
+}  // namespace engine

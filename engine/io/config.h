@@ -1,0 +1,31 @@
+#pragma once
+// Configuration: a TOML file of settings the program leaves to its installer (download base
+// address, connectivity probe address, ad unit identifier, wallet pass phrases ...).
+// Layers, later ones win: the installed defaults (resources/vellory.toml), the user's file
+// ($XDG_CONFIG_HOME/vellory/vellory.toml), then `--set key=value` on the command line.
+// Keys are dotted paths into the TOML tables, e.g. "assets.base_url".
+// Values are never logged, since some of them are secrets.
+
+#include "engine/base/result.h"
+
+#include <optional>
+#include <string>
+
+namespace engine {
+
+class Config {
+ public:
+  // Merges a TOML file over what is loaded; a missing file is not an error.
+  static Status loadFile(const std::string& path);
+  // Parses "key=value"; the value is taken as TOML when it parses, else as a string.
+  static Status setOverride(const std::string& assignment);
+  static void clear();
+
+  static std::optional<std::string> getString(const std::string& key);
+  static std::string getString(const std::string& key, const std::string& fallback);
+  static long long getInt(const std::string& key, long long fallback);
+  static double getDouble(const std::string& key, double fallback);
+  static bool getBool(const std::string& key, bool fallback);
+};
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#pragma once
+// Built-in pictures by folder. Each folder under resources/pictures/ has a manifest.json that
+// lists its pictures in order (the order lookup tables rely on), each with its file, pivot,
+// pixels per unit and nine-slice border:
+//   { "pictures": [ { "name": "iris1", "file": "iris1.png", "pivot": [0.5, 0.5],
+//                     "pixelsPerUnit": 100, "border": [0, 0, 0, 0] } ] }
+// Folders load once and stay cached.
+
+#include "engine/base/result.h"
+#include "engine/gfx/sprite.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Resources {
+ public:
+  // Every picture of a folder in manifest order; an unknown folder gives an empty list and
+  // a warning. A picture that fails to decode is logged and skipped.
+  static const std::vector<SpritePtr>& loadAll(const std::string& folder);
+  // One picture by folder and name, or nullptr.
+  static SpritePtr load(const std::string& folder, const std::string& name);
+  static void unloadAll();
+};
+
+}  // namespace engine
