@@ -16,6 +16,12 @@ target_compile_definitions(vellory_options INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_
 # vellory_library(NAME SOURCES... DEPS...): one library per folder; DEPS is the ladder.
 function(vellory_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    # A folder whose sources are still to come builds as an empty library.
+    set(empty ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)
+    file(WRITE ${empty} "")
+    set(ARG_SOURCES ${empty})
+  endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC vellory_options ${ARG_DEPS})
 endfunction()
