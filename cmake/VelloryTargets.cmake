@@ -30,7 +30,7 @@ endfunction()
 function(vellory_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE vellory_options ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE vellory_options ${ARG_DEPS} GTest::gmock GTest::gtest GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VELLORY_TEST_DATA_DIR="${PROJECT_SOURCE_DIR}/tests/data"
     VELLORY_RESOURCE_DIR="${VELLORY_RESOURCE_DIR}")

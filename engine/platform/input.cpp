@@ -1,0 +1,146 @@
+#include "engine/platform/input.h"
+
+#include <algorithm>
+#include <deque>
+
+namespace engine {
+namespace {
+
+enum class EventKind { Down, Move, Up, Cancel };
+
+struct Event {
+  EventKind kind;
+  int id;
+  Vec2 position;
+};
+
+struct State {
+  std::deque<Event> queue;
+  std::vector<Touch> touches;
+  std::vector<double> beganAt;  // parallel to touches
+  double lastFrameTime = 0;
+  double lastTapTime = -1e9;
+  Vec2 lastTapPosition{0.0f};
+  int lastTapCount = 0;
+  float scrollQueued = 0, scrollThisFrame = 0;
+  Vec2 mouse{0.0f};
+  bool mouseDown = false, mouseWasDown = false;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+int findTouch(int id) {
+  auto& t = state().touches;
+  for (std::size_t i = 0; i < t.size(); ++i)
+    if (t[i].fingerId == id) return static_cast<int>(i);
+  return -1;
+}
+
+}  // namespace
+
+int Input::touchCount() { return static_cast<int>(state().touches.size()); }
+
+Touch Input::getTouch(int index) {
+  const auto& t = state().touches;
+  return index >= 0 && index < static_cast<int>(t.size()) ? t[index] : Touch{};
+}
+
+const std::vector<Touch>& Input::touches() { return state().touches; }
+
+Vec2 Input::mousePosition() { return state().mouse; }
+bool Input::getMouseButton(int button) { return button == 0 && state().mouseDown; }
+bool Input::getMouseButtonDown(int button) { return button == 0 && state().mouseDown && !state().mouseWasDown; }
+bool Input::getMouseButtonUp(int button) { return button == 0 && !state().mouseDown && state().mouseWasDown; }
+float Input::scrollDelta() { return state().scrollThisFrame; }
+
+void Input::pointerDown(int id, Vec2 p) { state().queue.push_back({EventKind::Down, id, p}); }
+void Input::pointerMove(int id, Vec2 p) { state().queue.push_back({EventKind::Move, id, p}); }
+void Input::pointerUp(int id, Vec2 p) { state().queue.push_back({EventKind::Up, id, p}); }
+void Input::pointerCancel(int id) { state().queue.push_back({EventKind::Cancel, id, {}}); }
+void Input::scroll(float delta) { state().scrollQueued += delta; }
+bool Input::hasPendingEvents() { return !state().queue.empty() || state().scrollQueued != 0; }
+
+void Input::beginFrame(double time) {
+  State& s = state();
+  const float dt = static_cast<float>(time - s.lastFrameTime);
+  s.lastFrameTime = time;
+  s.scrollThisFrame = s.scrollQueued;
+  s.scrollQueued = 0;
+  s.mouseWasDown = s.mouseDown;
+
+  // Touches that ended last frame are gone; the rest are stationary until an event moves them.
+  for (std::size_t i = 0; i < s.touches.size();) {
+    const TouchPhase p = s.touches[i].phase;
+    if (p == TouchPhase::Ended || p == TouchPhase::Canceled) {
+      s.touches.erase(s.touches.begin() + static_cast<long>(i));
+      s.beganAt.erase(s.beganAt.begin() + static_cast<long>(i));
+    } else {
+      s.touches[i].phase = TouchPhase::Stationary;
+      s.touches[i].deltaPosition = Vec2(0.0f);
+      s.touches[i].deltaTime = dt;
+      ++i;
+    }
+  }
+
+  // Apply events in order; a touch changes phase (began/ended) at most once per frame, and
+  // the events after such a change wait for the next frame.
+  std::vector<int> changed;
+  std::deque<Event> later;
+  while (!s.queue.empty()) {
+    Event e = s.queue.front();
+    s.queue.pop_front();
+    const bool blocked = std::find(changed.begin(), changed.end(), e.id) != changed.end();
+    if (blocked) {
+      later.push_back(e);
+      continue;
+    }
+    const int index = findTouch(e.id);
+    if (e.id == 0) s.mouse = e.position;
+    switch (e.kind) {
+      case EventKind::Down: {
+        if (index >= 0) break;  // already down
+        Touch t;
+        t.fingerId = e.id;
+        t.position = e.position;
+        t.phase = TouchPhase::Began;
+        t.deltaTime = dt;
+        const bool series = time - s.lastTapTime < kMultiTapSeconds &&
+                            glm::distance(e.position, s.lastTapPosition) <= kMultiTapPixels;
+        t.tapCount = series ? s.lastTapCount + 1 : 1;
+        s.lastTapTime = time;
+        s.lastTapPosition = e.position;
+        s.lastTapCount = t.tapCount;
+        s.touches.push_back(t);
+        s.beganAt.push_back(time);
+        if (e.id == 0) s.mouseDown = true;
+        changed.push_back(e.id);
+        break;
+      }
+      case EventKind::Move:
+        if (index < 0) break;  // hover: only the mouse position changes
+        s.touches[index].deltaPosition += e.position - s.touches[index].position;
+        s.touches[index].position = e.position;
+        if (s.touches[index].phase != TouchPhase::Began) s.touches[index].phase = TouchPhase::Moved;
+        break;
+      case EventKind::Up:
+      case EventKind::Cancel:
+        if (index < 0) break;
+        if (e.kind == EventKind::Up) {
+          s.touches[index].deltaPosition += e.position - s.touches[index].position;
+          s.touches[index].position = e.position;
+        }
+        s.touches[index].phase = e.kind == EventKind::Up ? TouchPhase::Ended : TouchPhase::Canceled;
+        if (e.id == 0) s.mouseDown = false;
+        changed.push_back(e.id);
+        break;
+    }
+  }
+  s.queue = std::move(later);
+}
+
+void Input::reset() { state() = State{}; }
+
+}  // namespace engine
