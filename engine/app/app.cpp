@@ -1,0 +1,341 @@
+#include "engine/app/app.h"
+
+#include "engine/app/script.h"
+#include "engine/base/log.h"
+#include "engine/base/random.h"
+#include "engine/base/redraw.h"
+#include "engine/io/config.h"
+#include "engine/io/paths.h"
+#include "engine/io/prefs.h"
+#include "engine/motion/routines.h"
+#include "engine/motion/tween.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/screen.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/canvas_painter.h"
+#include "engine/ui/event_system.h"
+
+#include <CLI/CLI.hpp>
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace engine {
+namespace {
+
+struct Running {
+  AppOptions options;
+  std::unique_ptr<Window> window;
+  std::unique_ptr<Renderer> renderer;
+  DrawList drawList;
+  bool quit = false;
+  bool paused = false;
+  bool forceRedraw = true;
+  bool captureRequested = false;
+  bool drewThisFrame = false;
+  bool inEndOfFrame = false;
+  ImageData captured;
+  std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+};
+
+Running* running = nullptr;
+
+// Window coordinates (top-left origin, points) to screen pixels (bottom-left origin).
+Vec2 toScreen(float x, float y) {
+  const float sx = static_cast<float>(running->window->drawableWidth()) / static_cast<float>(std::max(1, running->window->width()));
+  const float sy = static_cast<float>(running->window->drawableHeight()) / static_cast<float>(std::max(1, running->window->height()));
+  return {x * sx, static_cast<float>(Screen::height()) - y * sy};
+}
+
+// Fingers take the lowest free pointer id from 0 up; the mouse is pointer 0.
+std::vector<std::optional<SDL_FingerID>>& fingerSlots() {
+  static std::vector<std::optional<SDL_FingerID>> slots;
+  return slots;
+}
+
+int fingerPointer(SDL_FingerID finger, bool allocate) {
+  auto& slots = fingerSlots();
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (slots[i] == finger) return static_cast<int>(i);
+  if (!allocate) return -1;
+  for (std::size_t i = 0; i < slots.size(); ++i)
+    if (!slots[i]) { slots[i] = finger; return static_cast<int>(i); }
+  slots.push_back(finger);
+  return static_cast<int>(slots.size() - 1);
+}
+
+void releaseFinger(int id) { fingerSlots()[static_cast<std::size_t>(id)].reset(); }
+
+void handleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: running->quit = true; break;
+    case SDL_APP_WILLENTERBACKGROUND:
+      if (!running->paused) { running->paused = true; World::sendApplicationPause(true); }
+      break;
+    case SDL_APP_DIDENTERFOREGROUND:
+      if (running->paused) { running->paused = false; World::sendApplicationPause(false); }
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !running->paused) {
+        running->paused = true;
+        World::sendApplicationPause(true);
+      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && running->paused) {
+        running->paused = false;
+        World::sendApplicationPause(false);
+      }
+      Redraw::request();
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::pointerDown(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
+        Input::pointerUp(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+      break;
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::pointerMove(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+      break;
+    case SDL_MOUSEWHEEL:
+      Input::scroll(e.wheel.preciseY);
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      const Vec2 p = toScreen(e.tfinger.x * static_cast<float>(running->window->width()),
+                              e.tfinger.y * static_cast<float>(running->window->height()));
+      const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+      if (id < 0) break;
+      if (e.type == SDL_FINGERDOWN) Input::pointerDown(id, p);
+      else if (e.type == SDL_FINGERMOTION) Input::pointerMove(id, p);
+      else { Input::pointerUp(id, p); releaseFinger(id); }
+      break;
+    }
+    default: break;
+  }
+}
+
+bool somethingMoves() {
+  return Redraw::requested() || Routines::runningCount() > 0 || Tweens::activeCount() > 0 ||
+         Input::touchCount() > 0 || Input::hasPendingEvents();
+}
+
+void draw() {
+  Camera* camera = Camera::main();
+  running->drawList.clear();
+  CanvasPainter::paint(running->drawList, Screen::width(), Screen::height());
+  FrameDescription frame;
+  frame.width = Screen::width();
+  frame.height = Screen::height();
+  frame.clearColor = camera ? camera->backgroundColor() : Color::black();
+  frame.drawList = &running->drawList;
+  if (camera) frame.postPasses = camera->postPasses();
+  frame.time = Time::time();
+  running->renderer->render(frame);
+  running->drewThisFrame = true;
+}
+
+void configureLogging() {
+  spdlog::set_pattern("[%H:%M:%S.%e] [%l] %v");
+  log::openFile(Paths::persistentDataPath() + "/vellory.log");
+}
+
+}  // namespace
+
+std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
+  AppOptions o;
+  CLI::App cli{"Vellory: an animated portrait creator"};
+  std::string size;
+  std::uint32_t seed = 0;
+  cli.add_flag("--headless", o.headless, "Run without a display (software rendering, fixed 1/24 s frames)");
+  cli.add_option("--size", size, "Screen size WxH in pixels (headless default 1080x1920)");
+  auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (reproducible runs)");
+  cli.add_option("--script", o.scriptPath, "Run a scenario file and exit (implies --headless)")->check(CLI::ExistingFile);
+  cli.add_option("--data-dir", o.dataDir, "Folder for saved data (default $VELLORY_DATA_DIR or the XDG data folder)");
+  cli.add_option("--resource-dir", o.resourceDir, "Folder of the installed resources");
+  cli.add_option("--set", o.configOverrides, "Override a configuration value: key=value");
+  cli.add_option("--frames", o.maxFrames, "Headless: stop after this many frames");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (!size.empty()) {
+    int w = 0, h = 0;
+    char x = 0;
+    if (std::sscanf(size.c_str(), "%d%c%d", &w, &x, &h) != 3 || (x != 'x' && x != 'X') || w < 16 || h < 16 || w > 8192 || h > 8192) {
+      std::fprintf(stderr, "--size: expected WxH between 16 and 8192, got \"%s\"\n", size.c_str());
+      return 2;
+    }
+    o.width = w;
+    o.height = h;
+  }
+  if (seedOption->count()) o.seed = seed;
+  if (!o.scriptPath.empty()) o.headless = true;
+  return o;
+}
+
+int App::run(const AppOptions& options, const std::function<void()>& registerScenes) {
+  Running state;
+  state.options = options;
+  running = &state;
+  struct Reset {
+    ~Reset() { running = nullptr; }
+  } resetOnExit;
+
+  if (Status s = Paths::configure(options.dataDir, options.resourceDir); !s) {
+    log::error("{}", s.error());
+    return 1;
+  }
+  configureLogging();
+  if (Status s = Config::loadStandardLayers(); !s) log::warn("{}", s.error());
+  for (const auto& assignment : options.configOverrides)
+    if (Status s = Config::setOverride(assignment); !s) {
+      log::error("--set {}: {}", assignment, s.error());
+      return 2;
+    }
+  if (Status s = Prefs::open(Paths::persistentDataPath() + "/settings.sqlite"); !s)
+    log::warn("stored settings are kept in memory only: {}", s.error());
+
+  std::vector<ScriptCommand> script;
+  if (!options.scriptPath.empty()) {
+    auto parsed = Script::load(options.scriptPath);
+    if (!parsed) {
+      std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), parsed.error().c_str());
+      return 2;
+    }
+    script = std::move(parsed.value());
+  }
+
+  WindowOptions wo;
+  wo.headless = options.headless;
+  wo.width = options.width > 0 ? options.width : (options.headless ? 1080 : 540);
+  wo.height = options.height > 0 ? options.height : (options.headless ? 1920 : 960);
+  auto window = Window::create(wo);
+  if (!window) {
+    log::error("cannot open a window: {}", window.error());
+    return 1;
+  }
+  state.window = std::move(window.value());
+  log::info("graphics: {}", state.window->glDescription());
+  state.renderer = std::make_unique<Renderer>();
+  if (Status s = state.renderer->init(); !s) {
+    log::error("cannot start the renderer: {}", s.error());
+    return 1;
+  }
+  Screen::setSize(state.window->drawableWidth(), state.window->drawableHeight());
+  Random::seed(options.seed.value_or(static_cast<std::uint32_t>(SDL_GetTicks())));
+  Time::reset();
+  Input::reset();
+  EventSystem::reset();
+
+  registerScenes();
+  SceneManager::loadScene(0);
+
+  int status = 0;
+  if (!options.scriptPath.empty()) {
+    step();  // the first frame: start() runs and the stage is drawn
+    if (Status s = Script::run(script); !s) {
+      std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), s.error().c_str());
+      status = 2;
+    }
+  } else {
+    while (step()) {
+      if (options.headless && options.maxFrames > 0 && Time::frameCount() >= options.maxFrames) break;
+    }
+  }
+  World::sendApplicationQuit();
+  if (Status s = Prefs::save(); !s) log::warn("stored settings not saved: {}", s.error());
+  Routines::reset();
+  Tweens::reset();
+  World::reset();
+  Prefs::close();
+  return status;
+}
+
+bool App::step() {
+  Running& r = *running;
+  if (r.quit) return false;
+  SDL_Event event;
+  const bool headless = r.options.headless;
+  if (!headless && !somethingMoves() && !r.forceRedraw) {
+    // Nothing moves: sleep until the next event (or a second passes, for timers).
+    if (SDL_WaitEventTimeout(nullptr, 1000) == 0) { /* timeout: one quiet frame */ }
+  }
+  while (SDL_PollEvent(&event)) handleEvent(event);
+  if (r.quit) return false;
+  Screen::setSize(r.window->drawableWidth(), r.window->drawableHeight());
+
+  float dt = kHeadlessStep;
+  if (!headless) {
+    const auto now = std::chrono::steady_clock::now();
+    dt = std::min(std::chrono::duration<float>(now - r.lastFrame).count(), 1.0f / 3.0f);
+    r.lastFrame = now;
+  }
+  Time::advance(dt);
+  Input::beginFrame(Time::unscaledTime());
+  World::processSceneOperations();
+  EventSystem::process();
+  World::runUpdates();
+  Routines::resumeFrame();
+  Tweens::update(Time::deltaTime(), Time::unscaledDeltaTime());
+  World::runLateUpdates();
+
+  Camera* camera = Camera::main();
+  r.drewThisFrame = false;
+  if (Redraw::requested() || r.forceRedraw || r.captureRequested || (camera && camera->hasAnimatedEffects())) {
+    Redraw::clear();
+    r.forceRedraw = false;
+    draw();
+  }
+  r.inEndOfFrame = true;
+  Routines::resumeEndOfFrame();
+  r.inEndOfFrame = false;
+  if (r.captureRequested && r.drewThisFrame) {
+    r.captured = r.renderer->readPixels(nullptr, Screen::width(), Screen::height());
+    r.captureRequested = false;
+  }
+  if (r.drewThisFrame) r.window->swap();
+  World::flushDestroyed();
+
+  if (!headless && Time::targetFrameRate() > 0) {
+    const auto frameEnd = r.lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                            std::chrono::duration<double>(1.0 / Time::targetFrameRate()));
+    std::this_thread::sleep_until(frameEnd);
+  }
+  return !r.quit;
+}
+
+void App::quit() {
+  if (running) running->quit = true;
+}
+
+bool App::isHeadless() { return running && running->options.headless; }
+
+void App::requestRedraw() {
+  if (running) running->forceRedraw = true;
+}
+
+Renderer* App::renderer() { return running ? running->renderer.get() : nullptr; }
+
+ImageData App::readScreen() {
+  if (!running) return {};
+  Running& r = *running;
+  if (r.inEndOfFrame) {
+    if (!r.drewThisFrame) draw();
+    return r.renderer->readPixels(nullptr, Screen::width(), Screen::height());
+  }
+  r.captureRequested = true;
+  step();
+  r.captureRequested = false;
+  return std::move(r.captured);
+}
+
+}  // namespace engine

@@ -1,0 +1,185 @@
+// Whole-program runs: a scripted headless run draws through the GPU path (compared with a
+// reviewed picture) and dumps what the script did.
+
+#include "engine/app/app.h"
+#include "engine/io/image_codec.h"
+#include "engine/io/paths.h"
+#include "engine/platform/input.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/pointer_events.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+// Counts taps and tints itself on every click, so the picture shows that input arrived.
+class TapTarget : public ComponentT<TapTarget>, public IPointerClickHandler {
+ public:
+  static constexpr const char* kTypeName = "TapTarget";
+  int taps = 0;
+  void onPointerClick(PointerEventData&) override {
+    ++taps;
+    getComponent<Image>()->setColor(Color::fromBytes(250, 204, 21));
+  }
+  void dump(nlohmann::json& out) const override { out["taps"] = taps; }
+};
+
+SpritePtr bordered() {
+  // 12 x 12: a 4-pixel dark frame around a light centre, with a 4-pixel slice border.
+  ImageData img{12, 12, std::vector<std::uint8_t>(12 * 12 * 4, 255)};
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      if (x < 4 || y < 4 || x >= 8 || y >= 8)
+        for (int k = 0; k < 3; ++k) img.rgba[(y * 12 + x) * 4 + k] = 40;
+  auto texture = Texture::create(std::move(img), "frame");
+  texture->filter = FilterMode::Point;
+  return Sprite::fromTexture(texture, "frame", {0.5f, 0.5f}, 100, {4, 4, 4, 4});
+}
+
+void buildTestScene(Scene& scene) {
+  GameObject* cam = GameObject::create("Main Camera", scene);
+  cam->setTag("MainCamera");
+  cam->addComponent<Camera>()->setBackgroundColor(Color::fromBytes(30, 41, 59));
+  GameObject* canvas = GameObject::create("Canvas", scene);
+  canvas->addComponent<Canvas>();
+
+  GameObject* panel = GameObject::create("panel", canvas);
+  panel->transform().setSizeDelta({700, 500});
+  panel->transform().setAnchoredPosition({0, 400});
+  auto* frame = panel->addComponent<Image>();
+  frame->setSprite(bordered());
+  frame->setType(Image::Type::Sliced);
+  frame->setPixelsPerUnitMultiplier(0.1f);  // 40-unit frame edges
+
+  GameObject* button = GameObject::create("button", canvas);
+  button->transform().setSizeDelta({300, 300});
+  button->transform().setAnchoredPosition({-200, -400});
+  button->addComponent<Image>()->setColor(Color::fromBytes(59, 130, 246));
+  button->addComponent<TapTarget>();
+
+  // A half-turned, mirrored strip: 400 wide turned 60 degrees about y shows 200 wide.
+  GameObject* strip = GameObject::create("strip", canvas);
+  strip->transform().setSizeDelta({400, 120});
+  strip->transform().setAnchoredPosition({250, -400});
+  strip->transform().setLocalEulerAngles({0, 60, 0});
+  strip->addComponent<Image>()->setColor(Color::fromBytes(244, 63, 94));
+
+  GameObject* pie = GameObject::create("pie", canvas);
+  pie->transform().setSizeDelta({240, 240});
+  pie->transform().setAnchoredPosition({0, 400});
+  auto* fill = pie->addComponent<Image>();
+  fill->setType(Image::Type::Filled);
+  fill->setFillAmount(0.75f);
+  fill->setColor(Color::fromBytes(16, 185, 129, 220));
+}
+
+class HeadlessRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vellory_app_test_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  int runScript(const std::string& script, int width = 270, int height = 480) {
+    std::ofstream(dir / "run.vs") << script;
+    AppOptions o;
+    o.headless = true;
+    o.width = width;
+    o.height = height;
+    o.seed = 7;
+    o.scriptPath = (dir / "run.vs").string();
+    o.dataDir = (dir / "data").string();
+    return App::run(o, [] { SceneManager::registerScene(0, "test", buildTestScene); });
+  }
+
+  fs::path dir;
+};
+
+nlohmann::json findObject(const nlohmann::json& objects, const std::string& name) {
+  for (const auto& o : objects) {
+    if (o["name"] == name) return o;
+    if (auto found = findObject(o["children"], name); !found.is_null()) return found;
+  }
+  return nullptr;
+}
+
+TEST_F(HeadlessRunTest, ScreenshotMatchesTheReviewedPictureAndDumpShowsTheScript) {
+  // The button sits at canvas (-200, -400): screen (540 - 200, 960 - 400) / 4 at 270 x 480.
+  const std::string script =
+      "frames 1\n"
+      "tap 85 140\n"
+      "pref int motion 1\n"
+      "pref string name \"Ada Lovelace\"\n"
+      "screenshot " + (dir / "shot.png").string() + "\n"
+      "dump " + (dir / "dump.json").string() + "\n";
+  ASSERT_EQ(runScript(script), 0);
+
+  auto shot = loadImageFile((dir / "shot.png").string());
+  ASSERT_TRUE(shot) << shot.error();
+  EXPECT_EQ(shot->width, 270);
+  EXPECT_EQ(shot->height, 480);
+  const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/app/headless_scene.png";
+  if (std::getenv("VELLORY_UPDATE_GOLDEN")) ASSERT_TRUE(writePngFile(goldenPath, *shot));
+  auto golden = loadImageFile(goldenPath);
+  ASSERT_TRUE(golden) << golden.error();
+  ASSERT_EQ(golden->rgba.size(), shot->rgba.size());
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < shot->rgba.size(); ++i)
+    off += std::abs(int(shot->rgba[i]) - int(golden->rgba[i])) > 6;
+  EXPECT_LT(off, shot->rgba.size() / 500) << "pixels differ from the reviewed picture";
+
+  std::ifstream in(dir / "dump.json");
+  const auto dump = nlohmann::json::parse(in);
+  EXPECT_EQ(dump["screen"]["width"], 270);
+  EXPECT_EQ(dump["prefs"]["motion"], 1);
+  EXPECT_EQ(dump["prefs"]["name"], "Ada Lovelace");
+  const auto& roots = dump["scenes"][0]["roots"];
+  const auto button = findObject(roots, "button");
+  ASSERT_FALSE(button.is_null());
+  EXPECT_EQ(button["taps"], 1);
+  EXPECT_EQ(button["components"], nlohmann::json({"Image", "TapTarget"}));
+  EXPECT_NEAR(button["color"][0].get<float>(), 250 / 255.0f, 1e-4);
+  const auto strip = findObject(roots, "strip");
+  EXPECT_EQ(strip["rotation"], nlohmann::json({0.0, 60.0, 0.0}));
+  EXPECT_EQ(strip["rect"]["sizeDelta"], nlohmann::json({400.0, 120.0}));
+  EXPECT_EQ(findObject(roots, "pie")["imageType"], "filled");
+}
+
+TEST_F(HeadlessRunTest, StoredSettingsWrittenByAScriptSurviveTheRun) {
+  ASSERT_EQ(runScript("pref float volume 0.25\nframes 2\n"), 0);
+  ASSERT_EQ(runScript("dump " + (dir / "dump.json").string() + "\n"), 0);
+  std::ifstream in(dir / "dump.json");
+  EXPECT_FLOAT_EQ(nlohmann::json::parse(in)["prefs"]["volume"].get<float>(), 0.25f);
+}
+
+TEST_F(HeadlessRunTest, BadScriptsStopWithStatusTwoBeforeAnyFrame) {
+  const char* cases[] = {
+      "frames 1\ntapp 1 2\n",          // unknown command
+      "tap 1\n",                        // missing argument
+      "wait soon\n",                    // not a number
+      "pref bool x 1\n",                // unknown type
+      "press 0/9/9\n",                  // a path that names nothing (fails while running)
+  };
+  for (const char* script : cases) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runScript(script), 2) << script;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("line "), std::string::npos) << err;
+  }
+}
+
+}  // namespace
