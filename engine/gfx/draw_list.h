@@ -19,6 +19,8 @@ struct Vertex {
   std::uint8_t color[4];   // straight RGBA8, multiplied with the texture in the shader
 };
 
+// Commands built by DrawList never hold nullptr: it stands for the white texture and the
+// default material, and is replaced by them so that such draws batch with explicit ones.
 struct DrawCommand {
   const Texture* texture = nullptr;   // nullptr draws with the white texture
   const Material* material = nullptr; // nullptr draws with the default interface material
@@ -32,7 +34,8 @@ struct DrawCommand {
 
 class DrawList {
  public:
-  // Appends a triangle mesh (indices relative to the given vertices).
+  // Appends a triangle mesh (indices relative to the given vertices). A mesh with an index
+  // past its vertices is dropped with a warning.
   void addMesh(const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
                std::size_t indexCount, const Texture* texture, const Material* material);
   // Appends quads: every four vertices (bottom left, top left, top right, bottom right).
@@ -42,6 +45,7 @@ class DrawList {
   // Mask state for the commands that follow.
   void setStencil(std::uint8_t ref, bool writes) { stencilRef_ = ref; writesStencil_ = writes; }
 
+  // Empties the list, drops the retained objects and resets the mask state.
   void clear();
   bool empty() const { return commands_.empty(); }
 

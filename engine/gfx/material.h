@@ -3,6 +3,11 @@
 // shader plus named parameters (float, vector, colour, texture) that become uniforms of the
 // same names. Materials are shared through std::shared_ptr and copied when a component needs
 // its own instance.
+//
+// Uniforms: a float parameter sets a `float`, a vector or colour parameter a `vec4`, a texture
+// parameter a `sampler2D` on the next free texture unit (a null texture samples white).
+// Parameters the shader does not declare are not set; a parameter whose uniform has another
+// type is skipped with a warning. _MainTex always samples the drawn texture.
 
 #include "engine/base/math.h"
 #include "engine/gfx/texture.h"
@@ -29,6 +34,7 @@ class Shader {
   static std::shared_ptr<Shader> find(const std::string& name);
 
   // The built-in interface shader ("UI/Default") and the additive one ("UI/Additive").
+  // "Hidden/Blit" (a plain copy of _MainTex) is built in too.
   static std::shared_ptr<Shader> uiDefault();
   static std::shared_ptr<Shader> uiAdditive();
   // Source of the vertex stage shared by interface shaders.
@@ -54,6 +60,7 @@ class Material {
  public:
   using Value = std::variant<float, Vec4, Color, TexturePtr>;
 
+  // A null shader stands for "UI/Default".
   explicit Material(ShaderPtr shader);
   // A copy with its own parameters (the engine's "new Material(material)").
   Material(const Material&);

@@ -14,9 +14,12 @@
 
 namespace engine {
 
-// An offscreen colour buffer (RGBA8) with a stencil buffer; its texture can be sampled.
+// An offscreen colour buffer (RGBA8) with a depth and stencil buffer; its texture can be
+// sampled. GPU objects are made by the renderer on first use and rebuilt after a context
+// loss (the picture itself is lost with the context and must be rendered again).
 class RenderTarget {
  public:
+  // Sizes below 1 x 1 are raised to 1 (with a warning).
   static std::shared_ptr<RenderTarget> create(int width, int height);
   ~RenderTarget();
   RenderTarget(const RenderTarget&) = delete;
@@ -42,14 +45,17 @@ class RenderTarget {
 using RenderTargetPtr = std::shared_ptr<RenderTarget>;
 
 // One full-screen pass: its material's shader reads the previous image as _MainTex and
-// gets `uniform vec4 _MainTex_TexelSize` (1/w, 1/h, w, h) and `uniform float _Time`.
+// gets `uniform vec4 _MainTex_TexelSize` (1/w, 1/h, w, h) and `uniform float _Time`. The
+// vertex stage gets the usual attributes (a quad over the target's pixels, uv 0 to 1), so
+// Shader::uiVertexSource() serves. Passes overwrite (no blending). A pass without a material,
+// or whose shader does not build, copies the image through unchanged.
 struct PostPass {
   MaterialPtr material;
 };
 
 struct FrameDescription {
   RenderTarget* target = nullptr;  // nullptr renders to the window's framebuffer
-  int width = 0, height = 0;       // pixels of the target
+  int width = 0, height = 0;       // pixels of the target; 0 with a target: the target's size
   Color clearColor = Color::black();
   const DrawList* drawList = nullptr;
   std::vector<PostPass> postPasses;  // applied in order after the draw list
@@ -63,16 +69,28 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // Call once a GL context is current. Compiles the built-in shaders.
+  // Call once a GL context is current (OpenGL 3.3 or OpenGL ES 3.0 at least). Compiles the
+  // built-in shaders; a second call does nothing.
   Status init();
   // The GL context was lost and a new one is current: every GPU object is rebuilt lazily.
+  // The old context's names are forgotten, never deleted (they may be reused by the new one).
   void contextRestored();
 
-  // Draws a frame. Shader compile errors are logged once and the command is skipped.
+  // Draws a frame: first deletes the GL names of objects destroyed since the last frame,
+  // uploads textures whose pixels changed, clears colour and stencil, draws the list with
+  // target pixels as coordinates (origin bottom left), then runs the post passes (through
+  // two internal targets of the frame's size). Shader compile errors are logged once and
+  // the command is skipped.
   void render(const FrameDescription& frame);
-  // Reads the pixels of the last rendered target (nullptr: the window), rows from the top.
+  // Reads width x height pixels from the bottom left corner of the last rendered target
+  // (nullptr: the window's back buffer, so call it before swapping) as RGBA8 rows from the
+  // top. A target that was never rendered reads as an empty image.
   ImageData readPixels(RenderTarget* target, int width, int height);
 
+  // Waits until the GPU has carried out everything submitted so far (benchmarks, captures).
+  void finish();
+
+  // Everything the last render() submitted, post passes included (four vertices each).
   struct Stats {
     int drawCalls = 0;
     int vertices = 0;

@@ -24,10 +24,14 @@ struct ImageData {
 
 class Texture {
  public:
+  // Pixel data whose size does not match width x height is cut or padded with transparent
+  // pixels (with a warning), so an upload never reads past the buffer.
   static std::shared_ptr<Texture> create(ImageData image, std::string name = {});
   // The engine's plain 4x4 white texture (images without a sprite draw with it).
   static const std::shared_ptr<Texture>& white();
 
+  // Queues the GL name for deletion by the renderer at the start of its next frame: the
+  // last reference may go away while no context is current.
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
@@ -36,7 +40,8 @@ class Texture {
   int height() const { return image_.height; }
   const std::string& name() const { return name_; }
   const ImageData& image() const { return image_; }
-  // Replaces the pixels; the renderer uploads them again before the next draw.
+  // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
+  // a warning) on a render texture, whose pixels live on the GPU.
   void setImage(ImageData image);
 
   FilterMode filter = FilterMode::Bilinear;
@@ -46,21 +51,29 @@ class Texture {
   std::uint64_t id() const { return id_; }
   std::uint32_t version() const { return version_; }
 
-  // Renderer bookkeeping: the GL name of the uploaded copy, the version it holds and the
-  // context it belongs to. Only engine/gfx reads or writes these.
+  // True for the colour texture of a RenderTarget: it has no CPU pixels, the GPU fills it.
+  bool isRenderTexture() const { return renderTexture_; }
+
+  // Renderer bookkeeping: the GL name of the uploaded copy, the version it holds, the
+  // context it belongs to and the sampling state last applied to it. Only engine/gfx reads
+  // or writes these.
   struct GpuState {
     unsigned name = 0;
     std::uint32_t version = 0;
     std::uint32_t context = 0;
+    FilterMode filter = FilterMode::Bilinear;
+    WrapMode wrap = WrapMode::Clamp;
   };
   GpuState& gpu() const { return gpu_; }
 
  private:
-  Texture(ImageData image, std::string name);
+  friend class RenderTarget;
+  Texture(ImageData image, std::string name, bool renderTexture);
   ImageData image_;
   std::string name_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
+  bool renderTexture_ = false;
   mutable GpuState gpu_;
 };
 

@@ -1,0 +1,652 @@
+#include "engine/gfx/renderer.h"
+
+#include "engine/base/log.h"
+#include "engine/gfx/detail/builtin_shaders.h"
+#include "engine/gfx/detail/gl_program.h"
+#include "engine/gfx/detail/gpu_resources.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+#include <unordered_map>
+
+namespace engine {
+
+// ---------------------------------------------------------------------------------------
+// RenderTarget
+
+RenderTarget::RenderTarget(int width, int height)
+    : width_(width), height_(height),
+      texture_(new Texture(ImageData{width, height, {}}, "render target", true)) {}
+
+std::shared_ptr<RenderTarget> RenderTarget::create(int width, int height) {
+  if (width < 1 || height < 1) {
+    log::warn("render target of {} x {} pixels requested; using at least 1 x 1", width, height);
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+  }
+  return std::shared_ptr<RenderTarget>(new RenderTarget(width, height));
+}
+
+// The colour texture is the Texture's own GL name and goes away with it.
+RenderTarget::~RenderTarget() {
+  detail::queueGpuDeletion(detail::GpuObjectKind::Framebuffer, gpu_.framebuffer, gpu_.context);
+  detail::queueGpuDeletion(detail::GpuObjectKind::Renderbuffer, gpu_.stencil, gpu_.context);
+}
+
+// ---------------------------------------------------------------------------------------
+// Renderer
+
+namespace {
+
+enum class BlendState { Unknown, Off, Alpha, Additive };
+
+struct StencilState {
+  int ref = -1;  // -1: unknown
+  bool writes = false;
+  bool operator==(const StencilState&) const = default;
+};
+
+constexpr int kMaxTextureUnits = 16;
+
+const char* glErrorName(GLenum error) {
+  switch (error) {
+    case GL_INVALID_ENUM: return "GL_INVALID_ENUM";
+    case GL_INVALID_VALUE: return "GL_INVALID_VALUE";
+    case GL_INVALID_OPERATION: return "GL_INVALID_OPERATION";
+    case GL_INVALID_FRAMEBUFFER_OPERATION: return "GL_INVALID_FRAMEBUFFER_OPERATION";
+    case GL_OUT_OF_MEMORY: return "GL_OUT_OF_MEMORY";
+    default: return "an unknown GL error";
+  }
+}
+
+void setVertexLayout() {
+  const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+  glEnableVertexAttribArray(detail::kPositionAttribute);
+  glVertexAttribPointer(detail::kPositionAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, position)));
+  glEnableVertexAttribArray(detail::kUvAttribute);
+  glVertexAttribPointer(detail::kUvAttribute, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, uv)));
+  glEnableVertexAttribArray(detail::kColorAttribute);
+  glVertexAttribPointer(detail::kColorAttribute, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(Vertex, color)));
+}
+
+// GL rows run from the bottom, ImageData rows from the top.
+void flipRows(const std::uint8_t* source, std::uint8_t* target, int width, int height) {
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(target + static_cast<std::size_t>(height - 1 - y) * row,
+                source + static_cast<std::size_t>(y) * row, row);
+  }
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+  struct ProgramEntry {
+    std::weak_ptr<Shader> shader;
+    detail::GlProgram program;
+    bool failed = false;
+  };
+
+  bool ready = false;
+  bool desktop = true;
+  std::uint32_t context = 0;
+  SDL_GLContext sdlContext = nullptr;
+  GLint windowFramebuffer = 0;
+  GLint maxTextureSize = 2048;
+  GLint maxRenderbufferSize = 2048;
+  int textureUnits = 8;
+
+  GLuint listVao = 0, listVbo = 0, listIbo = 0;
+  GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
+  std::unordered_map<std::uint64_t, ProgramEntry> programs;
+  RenderTargetPtr ping[2];
+  MaterialPtr blitMaterial;
+
+  GLuint currentProgram = 0;
+  BlendState blend = BlendState::Unknown;
+  StencilState stencil;
+
+  Status createObjects();
+  void forgetObjects();
+  void deleteObjects();
+  void drainDeletions();
+  void pruneDeadPrograms();
+  void resetStateCache();
+
+  const ProgramEntry* programFor(const ShaderPtr& shader);
+  GLuint bindTexture(const Texture& texture, int unit);
+  GLuint ensureTarget(RenderTarget& target);
+  RenderTarget& internalTarget(int index, int width, int height);
+  void setBlend(BlendState state);
+  void setStencil(std::uint8_t ref, bool writes);
+  bool useMaterial(const Material& material, const Texture& mainTexture, const Mat4& projection,
+                   float time);
+  void drawList(const DrawList& list, int width, int height, float time, Stats& stats);
+  void drawFullScreen(const Material& material, const Texture& source, int width, int height,
+                      float time, Stats& stats);
+};
+
+Status Renderer::Impl::createObjects() {
+  // Errors raised before the renderer existed are not its own.
+  while (glGetError() != GL_NO_ERROR) {
+  }
+  windowFramebuffer = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFramebuffer);
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+  glGetIntegerv(GL_MAX_RENDERBUFFER_SIZE, &maxRenderbufferSize);
+  GLint units = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  textureUnits = std::clamp(static_cast<int>(units), 1, kMaxTextureUnits);
+
+  glGenVertexArrays(1, &listVao);
+  glGenBuffers(1, &listVbo);
+  glGenBuffers(1, &listIbo);
+  glBindVertexArray(listVao);
+  glBindBuffer(GL_ARRAY_BUFFER, listVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, listIbo);
+  setVertexLayout();
+
+  const std::uint32_t quadIndices[6] = {0, 1, 2, 2, 3, 0};
+  glGenVertexArrays(1, &quadVao);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &quadIbo);
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, 4 * sizeof(Vertex), nullptr, GL_DYNAMIC_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(quadIndices), quadIndices, GL_STATIC_DRAW);
+  setVertexLayout();
+  glBindVertexArray(0);
+  resetStateCache();
+
+  // The built-ins are compiled now, so a broken driver shows at start-up, not mid-frame.
+  for (const ShaderPtr& shader : {Shader::uiDefault(), Shader::uiAdditive(), blitMaterial->shader()}) {
+    Result<detail::GlProgram> program =
+        detail::buildGlProgram(shader->vertexSource(), shader->fragmentSource(), desktop);
+    if (!program) return makeError("built-in shader " + shader->name() + ": " + program.error());
+    programs[shader->id()] = {shader, std::move(program).value(), false};
+  }
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+    return makeError(std::string("setting up the renderer raised ") + glErrorName(error));
+  }
+  return {};
+}
+
+// For a lost context: its names are gone with it, nothing to delete.
+void Renderer::Impl::forgetObjects() {
+  listVao = listVbo = listIbo = 0;
+  quadVao = quadVbo = quadIbo = 0;
+  programs.clear();
+  ping[0].reset();
+  ping[1].reset();
+}
+
+void Renderer::Impl::deleteObjects() {
+  for (auto& [id, entry] : programs) {
+    if (entry.program.name) glDeleteProgram(entry.program.name);
+  }
+  programs.clear();
+  const GLuint arrays[2] = {listVao, quadVao};
+  const GLuint buffers[4] = {listVbo, listIbo, quadVbo, quadIbo};
+  glDeleteVertexArrays(2, arrays);
+  glDeleteBuffers(4, buffers);
+  listVao = listVbo = listIbo = quadVao = quadVbo = quadIbo = 0;
+  ping[0].reset();
+  ping[1].reset();
+  drainDeletions();
+}
+
+// Names of other (lost) contexts are dropped: in this context the same numbers may belong
+// to live objects.
+void Renderer::Impl::drainDeletions() {
+  for (const detail::PendingDeletion& item : detail::takeGpuDeletions()) {
+    if (item.context != context) continue;
+    const GLuint name = item.name;
+    switch (item.kind) {
+      case detail::GpuObjectKind::Texture: glDeleteTextures(1, &name); break;
+      case detail::GpuObjectKind::Framebuffer: glDeleteFramebuffers(1, &name); break;
+      case detail::GpuObjectKind::Renderbuffer: glDeleteRenderbuffers(1, &name); break;
+    }
+  }
+}
+
+void Renderer::Impl::pruneDeadPrograms() {
+  for (auto it = programs.begin(); it != programs.end();) {
+    if (it->second.shader.expired()) {
+      if (it->second.program.name) glDeleteProgram(it->second.program.name);
+      if (currentProgram == it->second.program.name) currentProgram = 0;
+      it = programs.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void Renderer::Impl::resetStateCache() {
+  currentProgram = 0;
+  blend = BlendState::Unknown;
+  stencil = {};
+}
+
+const Renderer::Impl::ProgramEntry* Renderer::Impl::programFor(const ShaderPtr& shader) {
+  auto it = programs.find(shader->id());
+  if (it == programs.end()) {
+    Result<detail::GlProgram> program =
+        detail::buildGlProgram(shader->vertexSource(), shader->fragmentSource(), desktop);
+    ProgramEntry entry{shader, {}, !program.ok()};
+    if (program) {
+      entry.program = std::move(program).value();
+    } else {
+      log::warnOnce("shader." + std::to_string(shader->id()),
+                    "shader '" + shader->name() + "' is not drawn: " + program.error());
+    }
+    it = programs.emplace(shader->id(), std::move(entry)).first;
+  }
+  return it->second.failed ? nullptr : &it->second;
+}
+
+GLuint Renderer::Impl::bindTexture(const Texture& texture, int unit) {
+  Texture::GpuState& gpu = texture.gpu();
+  if (texture.width() > maxTextureSize || texture.height() > maxTextureSize) {
+    log::warnOnce("texture.size." + std::to_string(texture.id()),
+                  "texture '" + texture.name() + "' is larger than this GPU allows (" +
+                      std::to_string(maxTextureSize) + " pixels a side); it is not drawn");
+    return 0;
+  }
+  glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+  const bool fresh = gpu.context != context || gpu.name == 0;
+  if (fresh) {
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    gpu.name = name;
+    gpu.context = context;
+    gpu.version = 0;
+  }
+  glBindTexture(GL_TEXTURE_2D, gpu.name);
+  if (gpu.version != texture.version()) {
+    const ImageData& image = texture.image();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (texture.isRenderTexture()) {
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, nullptr);
+    } else if (image.width == 0 || image.height == 0) {
+      const std::uint8_t transparent[4] = {0, 0, 0, 0};
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent);
+    } else {
+      std::vector<std::uint8_t> flipped(image.rgba.size());
+      flipRows(image.rgba.data(), flipped.data(), image.width, image.height);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, flipped.data());
+    }
+    gpu.version = texture.version();
+  }
+  if (fresh || gpu.filter != texture.filter || gpu.wrap != texture.wrap) {
+    const GLint filter = texture.filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+    const GLint wrap = texture.wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    gpu.filter = texture.filter;
+    gpu.wrap = texture.wrap;
+  }
+  return gpu.name;
+}
+
+GLuint Renderer::Impl::ensureTarget(RenderTarget& target) {
+  RenderTarget::GpuState& gpu = target.gpu();
+  if (gpu.context == context && gpu.framebuffer != 0) return gpu.framebuffer;
+  if (target.width() > maxRenderbufferSize || target.height() > maxRenderbufferSize) {
+    log::warnOnce("target.size", "a render target of " + std::to_string(target.width()) + " x " +
+                                     std::to_string(target.height()) +
+                                     " pixels is larger than this GPU allows; it is not drawn");
+    return 0;
+  }
+  const GLuint color = bindTexture(*target.texture(), 0);
+  if (color == 0) return 0;
+  GLuint depthStencil = 0, framebuffer = 0;
+  glGenRenderbuffers(1, &depthStencil);
+  glBindRenderbuffer(GL_RENDERBUFFER, depthStencil);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, target.width(), target.height());
+  glGenFramebuffers(1, &framebuffer);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, color, 0);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+  const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+  if (status != GL_FRAMEBUFFER_COMPLETE) {
+    log::warnOnce("target.incomplete", "a render target cannot be drawn into (framebuffer status 0x" +
+                                           fmt::format("{:x}", status) + ")");
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(windowFramebuffer));
+    glDeleteFramebuffers(1, &framebuffer);
+    glDeleteRenderbuffers(1, &depthStencil);
+    return 0;
+  }
+  gpu.framebuffer = framebuffer;
+  gpu.color = color;
+  gpu.stencil = depthStencil;
+  gpu.context = context;
+  return framebuffer;
+}
+
+RenderTarget& Renderer::Impl::internalTarget(int index, int width, int height) {
+  RenderTargetPtr& target = ping[index];
+  if (!target || target->width() != width || target->height() != height) {
+    target = RenderTarget::create(width, height);
+  }
+  return *target;
+}
+
+void Renderer::Impl::setBlend(BlendState state) {
+  if (state == blend) return;
+  blend = state;
+  switch (state) {
+    case BlendState::Off:
+    case BlendState::Unknown: glDisable(GL_BLEND); break;
+    case BlendState::Alpha:
+      // Straight alpha; coverage accumulates in the target's alpha so that a target read
+      // back as a picture keeps its transparency.
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case BlendState::Additive:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+  }
+}
+
+void Renderer::Impl::setStencil(std::uint8_t ref, bool writes) {
+  const StencilState wanted{ref, writes};
+  if (wanted == stencil) return;
+  stencil = wanted;
+  if (writes) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glStencilFunc(GL_ALWAYS, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  } else if (ref != 0) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilMask(0x00);
+    glStencilFunc(GL_EQUAL, ref, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  } else {
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xFF);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTexture,
+                                 const Mat4& projection, float time) {
+  const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
+  const ProgramEntry* entry = programFor(shader);
+  if (!entry) return false;
+  if (bindTexture(mainTexture, 0) == 0) return false;
+  const detail::GlProgram& program = entry->program;
+  if (currentProgram != program.name) {
+    glUseProgram(program.name);
+    currentProgram = program.name;
+  }
+  if (const auto* u = program.uniform("u_projection")) {
+    glUniformMatrix4fv(u->location, 1, GL_FALSE, &projection[0][0]);
+  }
+  if (const auto* u = program.uniform("_MainTex")) glUniform1i(u->location, 0);
+  if (const auto* u = program.uniform("_MainTex_TexelSize")) {
+    const auto w = static_cast<float>(std::max(mainTexture.width(), 1));
+    const auto h = static_cast<float>(std::max(mainTexture.height(), 1));
+    glUniform4f(u->location, 1.0f / w, 1.0f / h, w, h);
+  }
+  if (const auto* u = program.uniform("_Time")) glUniform1f(u->location, time);
+
+  int unit = 1;
+  for (const auto& [name, value] : material.parameters()) {
+    if (name == "_MainTex") continue;
+    const detail::UniformInfo* u = program.uniform(name);
+    if (!u) continue;
+    const auto mismatch = [&](const char* kind) {
+      log::warnOnce("uniform.type." + shader->name() + "." + name,
+                    "material parameter '" + name + "' is a " + kind + " but shader '" +
+                        shader->name() + "' declares another type; it is not set");
+    };
+    if (const float* f = std::get_if<float>(&value)) {
+      if (u->type == GL_FLOAT) glUniform1f(u->location, *f); else mismatch("float");
+    } else if (const Vec4* v = std::get_if<Vec4>(&value)) {
+      if (u->type == GL_FLOAT_VEC4) glUniform4f(u->location, v->x, v->y, v->z, v->w);
+      else mismatch("vector");
+    } else if (const Color* c = std::get_if<Color>(&value)) {
+      if (u->type == GL_FLOAT_VEC4) glUniform4f(u->location, c->r, c->g, c->b, c->a);
+      else mismatch("colour");
+    } else if (const TexturePtr* t = std::get_if<TexturePtr>(&value)) {
+      if (u->type != GL_SAMPLER_2D) {
+        mismatch("texture");
+      } else if (unit >= textureUnits) {
+        log::warnOnce("uniform.units." + shader->name(),
+                      "material of shader '" + shader->name() + "' has more textures than the " +
+                          std::to_string(textureUnits) + " units this GPU has; '" + name +
+                          "' is not set");
+      } else {
+        bindTexture(*t ? **t : *Texture::white(), unit);
+        glUniform1i(u->location, unit);
+        ++unit;
+      }
+    }
+  }
+  return true;
+}
+
+void Renderer::Impl::drawList(const DrawList& list, int width, int height, float time,
+                              Stats& stats) {
+  if (list.empty()) return;
+  const std::vector<Vertex>& vertices = list.vertices();
+  const std::vector<std::uint32_t>& indices = list.indices();
+  glBindVertexArray(listVao);
+  glBindBuffer(GL_ARRAY_BUFFER, listVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
+               vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+               GL_STREAM_DRAW);
+  stats.vertices += static_cast<int>(vertices.size());
+
+  const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
+                                     static_cast<float>(height), -1.0f, 1.0f);
+  for (const DrawCommand& command : list.commands()) {
+    if (command.indexCount == 0) continue;
+    if (static_cast<std::size_t>(command.firstIndex) + command.indexCount > indices.size()) {
+      log::warnOnce("drawlist.range", "a draw command reaches past the draw list's indices; "
+                                      "it is skipped");
+      continue;
+    }
+    const Material& material = command.material ? *command.material : *Material::uiDefault();
+    const Texture& texture = command.texture ? *command.texture : *Texture::white();
+    if (!useMaterial(material, texture, projection, time)) continue;
+    const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
+    setBlend(shader->blend() == BlendMode::Additive ? BlendState::Additive : BlendState::Alpha);
+    setStencil(command.stencilRef, command.writesStencil);
+    glBindVertexArray(listVao);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
+    ++stats.drawCalls;
+  }
+}
+
+void Renderer::Impl::drawFullScreen(const Material& material, const Texture& source, int width,
+                                    int height, float time, Stats& stats) {
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const Vertex quad[4] = {{{0, 0}, {0, 0}, {255, 255, 255, 255}},
+                          {{0, h}, {0, 1}, {255, 255, 255, 255}},
+                          {{w, h}, {1, 1}, {255, 255, 255, 255}},
+                          {{w, 0}, {1, 0}, {255, 255, 255, 255}}};
+  const Mat4 projection = glm::ortho(0.0f, w, 0.0f, h, -1.0f, 1.0f);
+  // A pass whose shader does not build copies the picture through, so one broken effect
+  // does not blank the screen.
+  if (!useMaterial(material, source, projection, time) &&
+      !useMaterial(*blitMaterial, source, projection, time)) {
+    return;
+  }
+  setBlend(BlendState::Off);
+  setStencil(0, false);
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof(quad), quad);
+  glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  stats.vertices += 4;
+}
+
+Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}
+
+// GL objects are deleted only while the context they belong to is current; otherwise they
+// went (or will go) with their context.
+Renderer::~Renderer() {
+  if (impl_->ready && impl_->sdlContext && SDL_GL_GetCurrentContext() == impl_->sdlContext) {
+    impl_->deleteObjects();
+  }
+}
+
+Status Renderer::init() {
+  if (impl_->ready) return {};
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  if (!current) return makeError("the renderer needs a current GL context; none is current");
+  impl_->desktop = epoxy_is_desktop_gl();
+  const int version = epoxy_gl_version();
+  if (impl_->desktop ? version < 33 : version < 30) {
+    return makeError(std::string("the renderer needs OpenGL 3.3 or OpenGL ES 3.0; the context "
+                                 "offers ") + (impl_->desktop ? "OpenGL " : "OpenGL ES ") +
+                     std::to_string(version / 10) + "." + std::to_string(version % 10));
+  }
+  impl_->context = detail::newContextNumber();
+  impl_->sdlContext = current;
+  if (!impl_->blitMaterial) impl_->blitMaterial = Material::create(detail::builtinBlitShader());
+  if (Status status = impl_->createObjects(); !status) return status;
+  impl_->ready = true;
+  return {};
+}
+
+void Renderer::contextRestored() {
+  if (!impl_->ready) return;
+  impl_->forgetObjects();
+  impl_->context = detail::newContextNumber();
+  impl_->sdlContext = SDL_GL_GetCurrentContext();
+  impl_->desktop = epoxy_is_desktop_gl();
+  if (Status status = impl_->createObjects(); !status) {
+    log::error("the renderer could not be rebuilt on the new GL context: {}", status.error());
+    impl_->ready = false;
+  }
+}
+
+void Renderer::render(const FrameDescription& frame) {
+  stats_ = {};
+  if (!impl_->ready) {
+    log::warnOnce("renderer.ready", "Renderer::render was called before a successful init(); "
+                                    "nothing is drawn");
+    return;
+  }
+  int width = frame.width, height = frame.height;
+  if (frame.target && (width <= 0 || height <= 0)) {
+    width = frame.target->width();
+    height = frame.target->height();
+  }
+  if (width <= 0 || height <= 0) {
+    log::warnOnce("renderer.size", "a frame without a size was rendered; nothing is drawn");
+    return;
+  }
+  Impl& gl = *impl_;
+  gl.drainDeletions();
+  gl.pruneDeadPrograms();
+  gl.resetStateCache();
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_SCISSOR_TEST);
+
+  GLuint finalFramebuffer = static_cast<GLuint>(gl.windowFramebuffer);
+  if (frame.target) {
+    finalFramebuffer = gl.ensureTarget(*frame.target);
+    if (finalFramebuffer == 0) return;
+  }
+  const bool post = !frame.postPasses.empty();
+  GLuint sceneFramebuffer = finalFramebuffer;
+  if (post) {
+    sceneFramebuffer = gl.ensureTarget(gl.internalTarget(0, width, height));
+    if (sceneFramebuffer == 0) return;
+  }
+
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer);
+  glViewport(0, 0, width, height);
+  gl.setStencil(0, false);
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (frame.drawList) gl.drawList(*frame.drawList, width, height, frame.time, stats_);
+
+  // Post passes ping-pong between the two internal targets; the last writes the real one.
+  int source = 0;
+  for (std::size_t i = 0; i < frame.postPasses.size(); ++i) {
+    const bool last = i + 1 == frame.postPasses.size();
+    const int next = 1 - source;
+    // The window's framebuffer may be 0; only an internal target can fail to exist.
+    GLuint framebuffer = finalFramebuffer;
+    if (!last) {
+      framebuffer = gl.ensureTarget(gl.internalTarget(next, width, height));
+      if (framebuffer == 0) break;
+    }
+    const TexturePtr image = gl.ping[source]->texture();
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const MaterialPtr& material = frame.postPasses[i].material;
+    gl.drawFullScreen(material ? *material : *gl.blitMaterial, *image, width, height, frame.time,
+                      stats_);
+    source = next;
+  }
+
+  glBindVertexArray(0);
+  gl.setStencil(0, false);
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    log::warnOnce(std::string("renderer.glerror.") + glErrorName(error),
+                  std::string("drawing a frame raised ") + glErrorName(error));
+  }
+}
+
+void Renderer::finish() {
+  if (impl_->ready) glFinish();
+}
+
+ImageData Renderer::readPixels(RenderTarget* target, int width, int height) {
+  ImageData image;
+  if (!impl_->ready) {
+    log::warnOnce("renderer.read.ready", "Renderer::readPixels was called before a successful "
+                                         "init(); nothing is read");
+    return image;
+  }
+  GLuint framebuffer = static_cast<GLuint>(impl_->windowFramebuffer);
+  if (target) {
+    if (target->gpu().context != impl_->context || target->gpu().framebuffer == 0) {
+      log::warnOnce("renderer.read.target", "readPixels on a render target that was never "
+                                            "rendered; nothing is read");
+      return image;
+    }
+    framebuffer = target->gpu().framebuffer;
+    width = std::min(width, target->width());
+    height = std::min(height, target->height());
+  }
+  if (width <= 0 || height <= 0) return image;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  image.width = width;
+  image.height = height;
+  image.rgba.resize(rows.size());
+  flipRows(rows.data(), image.rgba.data(), width, height);
+  return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+// The application window and its GL context (SDL2). OpenGL 3.3 core is tried first, then
+// OpenGL ES 3.0; either way with an 8-bit stencil buffer and double buffering. A headless
+// window is hidden, uses SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise (an
+// EGL context on Mesa's software renderer, no display needed) and has exactly the
+// requested number of drawable pixels.
+
+#include "engine/base/result.h"
+
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+
+// Which GL flavours the window may create.
+enum class GlProfile {
+  Auto,  // OpenGL 3.3 core, falling back to OpenGL ES 3.0
+  Gles,  // OpenGL ES 3.0 only, as on the web and on phones
+};
+
+struct WindowOptions {
+  int width = 540, height = 960;  // window size; portrait by default
+  std::string title = "Vellory";
+  bool headless = false;
+  bool resizable = true;
+  GlProfile profile = GlProfile::Auto;
+};
+
+class Window {
+ public:
+  // Starts SDL's video and events (reference counted: each window holds them until it is
+  // destroyed), opens the window and makes its context current.
+  static Result<std::unique_ptr<Window>> create(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Shows the frame drawn into the default framebuffer.
+  void swap();
+  // Makes this window's context the current one (for programs with more than one window).
+  void makeCurrent();
+
+  // Window size in screen coordinates; drawable size in pixels (larger on high-DPI screens).
+  int width() const;
+  int height() const;
+  int drawableWidth() const;
+  int drawableHeight() const;
+
+  SDL_Window* sdl() const { return window_; }
+  bool isGles() const { return gles_; }
+  bool isHeadless() const { return headless_; }
+  // Renderer and version of the context, for the log.
+  const std::string& glDescription() const { return description_; }
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool gles_ = false;
+  bool headless_ = false;
+  std::string description_;
+};
+
+}  // namespace engine

@@ -1,0 +1,467 @@
+// The renderer on a real GL context (headless: SDL's offscreen driver, Mesa's software
+// rasteriser), once on the desktop core profile and once on OpenGL ES 3.0. Pictures are
+// checked by reading pixels back, within a small tolerance.
+#include "engine/gfx/detail/builtin_shaders.h"
+#include "engine/gfx/detail/gl_program.h"
+#include "engine/gfx/renderer.h"
+#include "engine/platform/window.h"
+
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+constexpr int kSize = 64;
+constexpr int kTolerance = 3;
+
+struct Rgba {
+  int r, g, b, a;
+};
+
+// Colour at (x, y) counted from the bottom left, as the draw list counts.
+Rgba pixel(const ImageData& image, int x, int y) {
+  const std::size_t row = static_cast<std::size_t>(image.height - 1 - y);
+  const std::uint8_t* p = &image.rgba[(row * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(x)) * 4];
+  return {p[0], p[1], p[2], p[3]};
+}
+
+testing::AssertionResult hasColor(const ImageData& image, int x, int y, Rgba want, bool checkAlpha = false) {
+  if (x < 0 || y < 0 || x >= image.width || y >= image.height) {
+    return testing::AssertionFailure() << "(" << x << ", " << y << ") is outside the "
+                                       << image.width << " x " << image.height << " image";
+  }
+  const Rgba got = pixel(image, x, y);
+  const bool same = std::abs(got.r - want.r) <= kTolerance && std::abs(got.g - want.g) <= kTolerance &&
+                    std::abs(got.b - want.b) <= kTolerance &&
+                    (!checkAlpha || std::abs(got.a - want.a) <= kTolerance);
+  if (same) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is (" << got.r << ", " << got.g
+                                     << ", " << got.b << ", " << got.a << "), expected (" << want.r
+                                     << ", " << want.g << ", " << want.b << ", " << want.a << ")";
+}
+
+// Four vertices of an axis-aligned quad with uvs over the whole texture.
+std::vector<Vertex> quad(Rect r, Color color = Color::white(), Rect uv = {0, 0, 1, 1}) {
+  std::vector<Vertex> v(4);
+  const Vec2 positions[4] = {r.min(), {r.x, r.y + r.height}, r.max(), {r.x + r.width, r.y}};
+  const Vec2 uvs[4] = {uv.min(), {uv.x, uv.y + uv.height}, uv.max(), {uv.x + uv.width, uv.y}};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = positions[i];
+    v[i].uv = uvs[i];
+    for (int c = 0; c < 4; ++c) v[i].color[c] = color.byte(c);
+  }
+  return v;
+}
+
+void addQuad(DrawList& list, Rect r, Color color = Color::white(), const Texture* texture = nullptr,
+             const Material* material = nullptr) {
+  const std::vector<Vertex> v = quad(r, color);
+  list.addQuads(v.data(), v.size(), texture, material);
+}
+
+TexturePtr solid(Color c, int width = 2, int height = 2) {
+  ImageData image{width, height, {}};
+  for (int i = 0; i < width * height; ++i) {
+    for (int ch = 0; ch < 4; ++ch) image.rgba.push_back(c.byte(ch));
+  }
+  return Texture::create(std::move(image), "solid");
+}
+
+const Rect kFull{0, 0, kSize, kSize};
+
+// Inverts the colour of the previous image.
+ShaderPtr invertShader() {
+  static const ShaderPtr shader = Shader::define("Test/Invert", Shader::uiVertexSource(), R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(_MainTex, v_uv);
+  fragColor = vec4(1.0 - c.rgb, 1.0);
+}
+)");
+  return shader;
+}
+
+class RendererTest : public testing::TestWithParam<GlProfile> {
+ protected:
+  static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+
+  void SetUp() override {
+    window_ = openWindow();
+    ASSERT_NE(window_, nullptr);
+    renderer_ = std::make_unique<Renderer>();
+    const Status status = renderer_->init();
+    ASSERT_TRUE(status.ok()) << status.error();
+  }
+
+  void TearDown() override {
+    renderer_.reset();
+    window_.reset();
+  }
+
+  std::unique_ptr<Window> openWindow() {
+    WindowOptions options;
+    options.width = kSize;
+    options.height = kSize;
+    options.headless = true;
+    options.profile = GetParam();
+    auto window = Window::create(options);
+    EXPECT_TRUE(window.ok()) << window.error();
+    if (!window.ok()) return nullptr;
+    EXPECT_EQ(window.value()->isGles(), GetParam() == GlProfile::Gles);
+    return std::move(window).value();
+  }
+
+  // Renders to the window and reads the whole picture back.
+  ImageData draw(const DrawList& list, Color clear = Color::black(), std::vector<PostPass> passes = {}) {
+    FrameDescription frame;
+    frame.width = kSize;
+    frame.height = kSize;
+    frame.clearColor = clear;
+    frame.drawList = &list;
+    frame.postPasses = std::move(passes);
+    renderer_->render(frame);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    return renderer_->readPixels(nullptr, kSize, kSize);
+  }
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<Renderer> renderer_;
+};
+
+TEST_P(RendererTest, ClearsToTheFrameColour) {
+  const ImageData image = draw(DrawList{}, Color::fromBytes(51, 102, 153));
+  ASSERT_EQ(image.width, kSize);
+  ASSERT_EQ(image.height, kSize);
+  for (const auto& [x, y] : {std::pair{0, 0}, {kSize - 1, kSize - 1}, {10, 50}}) {
+    EXPECT_TRUE(hasColor(image, x, y, {51, 102, 153, 255}));
+  }
+}
+
+TEST_P(RendererTest, QuadLandsAtItsPixelsFromTheBottomLeft) {
+  DrawList list;
+  addQuad(list, {16, 8, 16, 16}, Color(1, 0, 0, 1));
+  const ImageData image = draw(list);
+  EXPECT_TRUE(hasColor(image, 16, 8, {255, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 31, 23, {255, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 15, 8, {0, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 16, 24, {0, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 20, 40, {0, 0, 0, 255}));  // the same rows counted from the top
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+  EXPECT_EQ(renderer_->lastFrameStats().vertices, 4);
+}
+
+TEST_P(RendererTest, TextureIsSampledTheRightWayUp) {
+  // Rows from the top: red, green / blue, yellow.
+  const TexturePtr texture = Texture::create(
+      ImageData{2, 2, {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 255}}, "quadrants");
+  texture->filter = FilterMode::Point;
+  DrawList list;
+  addQuad(list, kFull, Color::white(), texture.get());
+  const ImageData image = draw(list);
+  EXPECT_TRUE(hasColor(image, 8, kSize - 8, {255, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, kSize - 8, kSize - 8, {0, 255, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 8, 8, {0, 0, 255, 255}));
+  EXPECT_TRUE(hasColor(image, kSize - 8, 8, {255, 255, 0, 255}));
+}
+
+TEST_P(RendererTest, VertexColourTintsTheTexture) {
+  const TexturePtr texture = solid(Color::fromBytes(255, 128, 64));
+  DrawList list;
+  addQuad(list, kFull, Color(0.5f, 1, 1, 1), texture.get());
+  EXPECT_TRUE(hasColor(draw(list), 30, 30, {128, 128, 64, 255}));
+}
+
+TEST_P(RendererTest, BlendsStraightAlphaAndAdditive) {
+  const MaterialPtr additive = Material::create(Shader::uiAdditive());
+  DrawList list;
+  addQuad(list, {0, 0, 32, 64}, Color(1, 0, 0, 0.5f));
+  addQuad(list, {32, 0, 32, 64}, Color(0.5f, 0.25f, 0, 1), nullptr, additive.get());
+  const ImageData image = draw(list, Color::fromBytes(0, 64, 128));
+  EXPECT_TRUE(hasColor(image, 10, 10, {128, 32, 64, 255}));   // half red over the background
+  EXPECT_TRUE(hasColor(image, 50, 10, {128, 128, 128, 255}));  // added to the background
+}
+
+TEST_P(RendererTest, MaterialParametersBecomeUniforms) {
+  static const ShaderPtr shader = Shader::define("Test/Params", Shader::uiVertexSource(), R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform sampler2D _Overlay;
+uniform vec4 _Tint;
+uniform vec4 _Offset;
+uniform float _Strength;
+out vec4 fragColor;
+void main() {
+  vec4 overlay = texture(_Overlay, v_uv);
+  fragColor = vec4(texture(_MainTex, v_uv).rgb * _Tint.rgb * _Strength + overlay.rgb * _Offset.x, 1.0);
+}
+)");
+  const MaterialPtr material = Material::create(shader);
+  material->setColor("_Tint", Color(1, 0.5f, 0, 1));
+  material->setFloat("_Strength", 0.5f);
+  material->setVector("_Offset", {0.25f, 0, 0, 0});
+  material->setTexture("_Overlay", solid(Color(0, 0, 1, 1)));
+  material->setFloat("_NotInTheShader", 3.0f);
+  DrawList list;
+  addQuad(list, kFull, Color::white(), nullptr, material.get());
+  EXPECT_TRUE(hasColor(draw(list), 30, 30, {128, 64, 64, 255}));
+}
+
+TEST_P(RendererTest, PostPassesChainInOrder) {
+  const MaterialPtr invert = Material::create(invertShader());
+  // A pass that keeps only the red channel, so the order of passes shows.
+  static const ShaderPtr redOnly = Shader::define("Test/RedOnly", Shader::uiVertexSource(), R"(#version 300 es
+precision highp float;
+in vec2 v_uv;
+uniform sampler2D _MainTex;
+uniform vec4 _MainTex_TexelSize;
+out vec4 fragColor;
+void main() {
+  fragColor = vec4(texture(_MainTex, v_uv).r, _MainTex_TexelSize.z / 256.0, 0.0, 1.0);
+}
+)");
+  const MaterialPtr red = Material::create(redOnly);
+  struct Case {
+    const char* what;
+    std::vector<PostPass> passes;
+    Rgba inside, outside;
+    int drawCalls;
+  };
+  const Case cases[] = {
+      {"no pass", {}, {255, 0, 0, 255}, {0, 0, 0, 255}, 1},
+      {"invert", {{invert}}, {0, 255, 255, 255}, {255, 255, 255, 255}, 2},
+      {"invert twice", {{invert}, {invert}}, {255, 0, 0, 255}, {0, 0, 0, 255}, 3},
+      {"invert three times", {{invert}, {invert}, {invert}}, {0, 255, 255, 255}, {255, 255, 255, 255}, 4},
+      {"invert then red only", {{invert}, {red}}, {0, 64, 0, 255}, {255, 64, 0, 255}, 3},
+      {"red only then invert", {{red}, {invert}}, {0, 191, 255, 255}, {255, 191, 255, 255}, 3},
+      {"null material copies", {{nullptr}}, {255, 0, 0, 255}, {0, 0, 0, 255}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawList list;
+    addQuad(list, {0, 0, 32, 64}, Color(1, 0, 0, 1));
+    const ImageData image = draw(list, Color::black(), c.passes);
+    EXPECT_TRUE(hasColor(image, 10, 30, c.inside));
+    EXPECT_TRUE(hasColor(image, 50, 30, c.outside));
+    EXPECT_EQ(renderer_->lastFrameStats().drawCalls, c.drawCalls);
+  }
+}
+
+TEST_P(RendererTest, RenderTargetIsReadBackAndSampled) {
+  const RenderTargetPtr target = RenderTarget::create(32, 16);
+  DrawList offscreen;
+  addQuad(offscreen, {0, 0, 16, 16}, Color(0, 1, 0, 1));
+  FrameDescription frame;
+  frame.target = target.get();
+  frame.width = 32;
+  frame.height = 16;
+  frame.clearColor = Color(0, 0, 1, 0.5f);
+  frame.drawList = &offscreen;
+  renderer_->render(frame);
+  const ImageData read = renderer_->readPixels(target.get(), 32, 16);
+  ASSERT_EQ(read.width, 32);
+  ASSERT_EQ(read.height, 16);
+  EXPECT_TRUE(hasColor(read, 4, 4, {0, 255, 0, 255}, true));
+  EXPECT_TRUE(hasColor(read, 28, 12, {0, 0, 255, 128}, true));
+
+  // The window shows the target's texture stretched over the left half.
+  DrawList onscreen;
+  addQuad(onscreen, {0, 0, 32, 64}, Color::white(), target->texture().get());
+  const ImageData image = draw(onscreen, Color(1, 1, 1, 1));
+  EXPECT_TRUE(hasColor(image, 8, 32, {0, 255, 0, 255}));
+  // Half-transparent blue over white.
+  EXPECT_TRUE(hasColor(image, 28, 32, {127, 127, 255, 255}));
+  EXPECT_TRUE(hasColor(image, 50, 32, {255, 255, 255, 255}));
+}
+
+TEST_P(RendererTest, PostPassesWorkIntoARenderTarget) {
+  const RenderTargetPtr target = RenderTarget::create(16, 16);
+  DrawList list;
+  addQuad(list, {0, 0, 8, 16}, Color(1, 0, 0, 1));
+  FrameDescription frame;
+  frame.target = target.get();
+  frame.drawList = &list;  // the size comes from the target
+  frame.postPasses = {{Material::create(invertShader())}};
+  renderer_->render(frame);
+  const ImageData read = renderer_->readPixels(target.get(), 16, 16);
+  EXPECT_TRUE(hasColor(read, 2, 8, {0, 255, 255, 255}));
+  EXPECT_TRUE(hasColor(read, 12, 8, {255, 255, 255, 255}));
+}
+
+TEST_P(RendererTest, StencilClipsDrawsToTheirMask) {
+  // The mask texture is opaque on its left half only: the mask follows the picture's alpha,
+  // not its rectangle.
+  const TexturePtr maskPicture = Texture::create(
+      ImageData{2, 1, {255, 255, 255, 255, 255, 255, 255, 0}}, "mask");
+  maskPicture->filter = FilterMode::Point;
+  DrawList list;
+  list.setStencil(1, true);
+  addQuad(list, {0, 0, 64, 32}, Color::white(), maskPicture.get());  // stencil 1 at x < 32, y < 32
+  list.setStencil(1, false);
+  addQuad(list, kFull, Color(1, 0, 0, 1));  // red, inside the mask only
+  list.setStencil(0, false);
+  addQuad(list, {0, 48, 64, 16}, Color(0, 0, 1, 1));  // blue, unmasked
+  const ImageData image = draw(list, Color::fromBytes(0, 100, 0));
+  EXPECT_TRUE(hasColor(image, 10, 10, {255, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 40, 10, {0, 100, 0, 255}));  // transparent half of the mask
+  EXPECT_TRUE(hasColor(image, 10, 40, {0, 100, 0, 255}));  // above the mask
+  EXPECT_TRUE(hasColor(image, 40, 56, {0, 0, 255, 255}));
+  EXPECT_TRUE(hasColor(image, 10, 56, {0, 0, 255, 255}));
+  // The mask wrote no colour, and the next frame starts unmasked.
+  DrawList next;
+  addQuad(next, kFull, Color(1, 1, 0, 1));
+  EXPECT_TRUE(hasColor(draw(next), 40, 10, {255, 255, 0, 255}));
+}
+
+TEST_P(RendererTest, SetImageIsUploadedBeforeTheNextDraw) {
+  const TexturePtr texture = solid(Color(1, 0, 0, 1));
+  DrawList list;
+  addQuad(list, kFull, Color::white(), texture.get());
+  EXPECT_TRUE(hasColor(draw(list), 5, 5, {255, 0, 0, 255}));
+  texture->setImage(ImageData{1, 1, {0, 0, 255, 255}});
+  EXPECT_TRUE(hasColor(draw(list), 5, 5, {0, 0, 255, 255}));
+}
+
+TEST_P(RendererTest, BatchedLayersAreOneDrawCall) {
+  const TexturePtr atlas = solid(Color(0, 1, 0, 1));
+  DrawList list;
+  for (int i = 0; i < 100; ++i) addQuad(list, {static_cast<float>(i % 60), 0, 4, 4}, Color::white(), atlas.get());
+  addQuad(list, {0, 32, 8, 8}, Color(1, 0, 0, 1));  // another texture: a second draw
+  draw(list);
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 2);
+  EXPECT_EQ(renderer_->lastFrameStats().vertices, 404);
+}
+
+TEST_P(RendererTest, BrokenShaderSkipsOnlyItsDraws) {
+  static const ShaderPtr broken =
+      Shader::define("Test/Broken", Shader::uiVertexSource(), "#version 300 es\nthis is not glsl\n");
+  const MaterialPtr material = Material::create(broken);
+  DrawList list;
+  addQuad(list, {0, 0, 32, 64}, Color(1, 0, 0, 1), nullptr, material.get());
+  addQuad(list, {32, 0, 32, 64}, Color(0, 1, 0, 1));
+  const ImageData image = draw(list);
+  EXPECT_TRUE(hasColor(image, 10, 10, {0, 0, 0, 255}));
+  EXPECT_TRUE(hasColor(image, 50, 10, {0, 255, 0, 255}));
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 1);
+  // As a post pass it lets the picture through unchanged.
+  const ImageData passed = draw(list, Color::black(), {{material}});
+  EXPECT_TRUE(hasColor(passed, 50, 10, {0, 255, 0, 255}));
+}
+
+TEST_P(RendererTest, DestroyedTextureNamesAreFreedAtTheNextFrame) {
+  GLuint name = 0;
+  {
+    const TexturePtr texture = solid(Color(1, 0, 0, 1));
+    DrawList list;
+    addQuad(list, kFull, Color::white(), texture.get());
+    draw(list);
+    name = texture->gpu().name;
+    ASSERT_NE(name, 0u);
+    ASSERT_TRUE(glIsTexture(name));
+  }
+  draw(DrawList{});
+  EXPECT_FALSE(glIsTexture(name));
+}
+
+TEST_P(RendererTest, ContextRestoredRebuildsOnTheSameContext) {
+  const TexturePtr texture = solid(Color(0, 0, 1, 1));
+  DrawList list;
+  addQuad(list, kFull, Color::white(), texture.get());
+  const std::vector<PostPass> passes = {{Material::create(invertShader())}};
+  EXPECT_TRUE(hasColor(draw(list, Color::black(), passes), 5, 5, {255, 255, 0, 255}));
+  const std::uint32_t before = texture->gpu().context;
+  renderer_->contextRestored();
+  EXPECT_TRUE(hasColor(draw(list, Color::black(), passes), 5, 5, {255, 255, 0, 255}));
+  EXPECT_NE(texture->gpu().context, before);
+}
+
+TEST_P(RendererTest, ContextRestoredAfterARealLoss) {
+  const TexturePtr survivor = solid(Color(0, 1, 0, 1));
+  TexturePtr doomed = solid(Color(1, 0, 0, 1));
+  {
+    DrawList list;
+    addQuad(list, kFull, Color::white(), doomed.get());
+    addQuad(list, kFull, Color::white(), survivor.get());
+    draw(list);
+  }
+  const GLuint doomedName = doomed->gpu().name;
+
+  // The old context goes away with its window; a new one takes its place.
+  window_.reset();
+  window_ = openWindow();
+  ASSERT_NE(window_, nullptr);
+  renderer_->contextRestored();
+
+  // Make a texture of the new context take the number the doomed one had in the old context.
+  std::vector<TexturePtr> fresh;
+  GLuint victimName = 0;
+  const Texture* victim = nullptr;
+  for (int i = 0; i < 32 && !victim; ++i) {
+    fresh.push_back(solid(Color(0, 0, 1, 1)));
+    DrawList list;
+    addQuad(list, kFull, Color::white(), fresh.back().get());
+    draw(list);
+    if (fresh.back()->gpu().name == doomedName) {
+      victim = fresh.back().get();
+      victimName = doomedName;
+    }
+  }
+  ASSERT_NE(victim, nullptr) << "no texture of the new context reused name " << doomedName;
+
+  // Destroying the doomed texture must not delete the victim's name in the new context.
+  doomed.reset();
+  DrawList list;
+  addQuad(list, {0, 0, 32, 64}, Color::white(), victim);
+  addQuad(list, {32, 0, 32, 64}, Color::white(), survivor.get());
+  const ImageData image = draw(list);
+  EXPECT_TRUE(glIsTexture(victimName));
+  EXPECT_TRUE(hasColor(image, 10, 10, {0, 0, 255, 255}));
+  EXPECT_TRUE(hasColor(image, 50, 10, {0, 255, 0, 255}));  // re-uploaded from its CPU pixels
+}
+
+TEST_P(RendererTest, RenderBeforeInitDrawsNothingAndSaysSo) {
+  Renderer fresh;
+  DrawList list;
+  addQuad(list, kFull);
+  FrameDescription frame;
+  frame.width = kSize;
+  frame.height = kSize;
+  frame.drawList = &list;
+  fresh.render(frame);
+  EXPECT_EQ(fresh.lastFrameStats().drawCalls, 0);
+  EXPECT_TRUE(fresh.readPixels(nullptr, kSize, kSize).rgba.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Contexts, RendererTest, testing::Values(GlProfile::Auto, GlProfile::Gles),
+                         [](const testing::TestParamInfo<GlProfile>& param) {
+                           return param.param == GlProfile::Gles ? "Gles3" : "Core33";
+                         });
+
+// Desktop drivers that refuse `#version 300 es` get the rewritten sources; they must build.
+TEST(DesktopGlsl, RewrittenBuiltInsCompileOnTheCoreProfile) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  WindowOptions options;
+  options.width = 8;
+  options.height = 8;
+  options.headless = true;
+  auto window = Window::create(options);
+  ASSERT_TRUE(window.ok()) << window.error();
+  if (window.value()->isGles()) GTEST_SKIP() << "no desktop context on this machine";
+  const std::string vertex = detail::toDesktopGlsl(detail::kUiVertexSource);
+  ASSERT_EQ(vertex.rfind("#version 330 core\n", 0), 0u);
+  for (const char* fragment : {detail::kUiDefaultFragmentSource, detail::kBlitFragmentSource}) {
+    Result<detail::GlProgram> program = detail::buildGlProgram(vertex, detail::toDesktopGlsl(fragment), true);
+    ASSERT_TRUE(program.ok()) << program.error();
+    EXPECT_NE(program->uniform("_MainTex"), nullptr);
+    glDeleteProgram(program->name);
+  }
+}
+
+}  // namespace
+}  // namespace engine
