@@ -17,10 +17,17 @@ class Config {
  public:
   // Merges a TOML file over what is loaded; a missing file is not an error.
   static Status loadFile(const std::string& path);
+  // The user's file: $XDG_CONFIG_HOME/vellory/vellory.toml (~/.config when unset).
+  static std::string userFilePath();
+  // Loads the installed defaults (Paths::resource("vellory.toml")), then the user's file.
+  static Status loadStandardLayers();
   // Parses "key=value"; the value is taken as TOML when it parses, else as a string.
+  // Overrides win over every file whatever the order of calls.
   static Status setOverride(const std::string& assignment);
   static void clear();
 
+  // Text values; numbers and booleans read as their text (an override as it was typed).
+  // A value of another type than asked for reads as the fallback and warns once.
   static std::optional<std::string> getString(const std::string& key);
   static std::string getString(const std::string& key, const std::string& fallback);
   static long long getInt(const std::string& key, long long fallback);

@@ -1,7 +1,10 @@
 #pragma once
-// Where files live: the persistent data folder (XDG data dir + "/vellory", overridden by
-// --data-dir or VELLORY_DATA_DIR) and the installed resources folder (VELLORY_RESOURCE_DIR,
-// else the folder the build or install put next to the executable).
+// Where files live. The persistent data folder: the explicit override (--data-dir), else
+// VELLORY_DATA_DIR, else $XDG_DATA_HOME/vellory (when absolute), else
+// ~/.local/share/vellory. The installed resources folder: the explicit override, else
+// VELLORY_RESOURCE_DIR, else <exe dir>/../share/vellory when it exists, else
+// <exe dir>/resources. Both are absolute without a trailing separator. Reading either path
+// before configure() configures from the environment.
 
 #include "engine/base/result.h"
 
@@ -21,8 +24,10 @@ class Paths {
   static std::string resource(const std::string& relative);
 };
 
-// Writes bytes through a temporary file in the same folder, fsync and rename.
+// Writes bytes through a temporary file in the same folder, fsync and rename (then fsync of
+// the folder), so a reader or a crash sees either the old or the new content.
 Status writeFileAtomically(const std::string& path, const std::string& bytes);
+// The whole file; a file longer than maxBytes is an error, whatever size it reports.
 Result<std::string> readFile(const std::string& path, std::size_t maxBytes = 64u << 20);
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // Stored settings: integer, float and string values by key, like a preferences store.
 // Reads are instant; writes stay in memory until save(), which commits every change in one
-// SQLite transaction, so killing the process at any moment leaves the last saved state.
+// SQLite transaction (rollback journal, synchronous=FULL), so killing the process at any
+// moment leaves the last saved state. Keys and values reach SQL only as bound parameters.
 // Main thread only.
 
 #include "engine/base/result.h"
@@ -21,9 +22,13 @@ class Prefs {
   };
 
   // Opens (creating when missing) the store at path and reads it into memory. Until open
-  // succeeds the store is memory-only. A damaged file is logged and set aside (renamed
-  // with a ".damaged" suffix) so that nothing overwrites it.
+  // succeeds the store is memory-only; changes made then are kept over the file's values
+  // and written by the next save. A damaged file is logged and set aside (renamed to
+  // "<path>.damaged", or ".damaged.N" when that exists) so that nothing overwrites it; a
+  // file that is only busy or unreadable is an error and stays where it is. Opening again
+  // while open drops unsaved changes, as a restart would.
   static Status open(const std::string& path);
+  // Detaches from the file and forgets the values; unsaved changes are lost.
   static void close();
   // Forgets everything in memory and detaches from the file (tests).
   static void resetForTests();
@@ -39,7 +44,8 @@ class Prefs {
   static void deleteKey(const std::string& key);
   static void deleteAll();
   // Commits every change since the last save. Logs and returns the error on failure;
-  // the changes stay in memory so a later save can retry.
+  // the changes stay in memory so a later save can retry. Without an open file it fails.
+  // Floats are stored as their bit pattern, so every value reads back exactly.
   static Status save();
 
   // Every stored value in key order (the state dump).

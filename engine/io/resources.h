@@ -4,7 +4,10 @@
 // pixels per unit and nine-slice border:
 //   { "pictures": [ { "name": "iris1", "file": "iris1.png", "pivot": [0.5, 0.5],
 //                     "pixelsPerUnit": 100, "border": [0, 0, 0, 0] } ] }
-// Folders load once and stay cached.
+// pivot, pixelsPerUnit and border are optional (defaults as above). Folder, picture and file
+// names must be letters, digits, "_", "-" and "." (not first); an entry that breaks this or
+// is otherwise malformed is logged and skipped, as is a picture that fails to decode, so the
+// entries after it move up. Folders load once and stay cached.
 
 #include "engine/base/result.h"
 #include "engine/gfx/sprite.h"
@@ -21,6 +24,7 @@ class Resources {
   static const std::vector<SpritePtr>& loadAll(const std::string& folder);
   // One picture by folder and name, or nullptr.
   static SpritePtr load(const std::string& folder, const std::string& name);
+  // Drops the cache; lists returned by loadAll before are no longer valid.
   static void unloadAll();
 };
 

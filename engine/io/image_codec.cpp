@@ -1,0 +1,143 @@
+#include "engine/io/image_codec.h"
+
+#include "engine/io/detail/image_header.h"
+#include "engine/io/paths.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <png.h>
+
+#include <cstring>
+#include <mutex>
+
+namespace engine {
+namespace {
+
+// Encoded pictures larger than this are refused before decoding.
+constexpr std::size_t kMaxEncodedBytes = 64u << 20;
+
+void initDecoders() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
+}
+
+const char* sdlTypeName(detail::ImageFormat format) {
+  switch (format) {
+    case detail::ImageFormat::Png: return "PNG";
+    case detail::ImageFormat::Jpeg: return "JPG";
+    case detail::ImageFormat::WebP: return "WEBP";
+  }
+  return "PNG";
+}
+
+std::string sizeText(long long width, long long height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+bool sideAllowed(long long side) { return side > 0 && side <= kMaxImageSide; }
+
+}  // namespace
+
+Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size) {
+  if (!bytes || size == 0) return makeError("the picture is empty");
+  if (size > kMaxEncodedBytes) {
+    return makeError("the picture file is " + std::to_string(size) + " bytes, more than the limit of " +
+                     std::to_string(kMaxEncodedBytes));
+  }
+
+  // The header's size is checked before the decoder allocates anything for it.
+  auto header = detail::readImageHeader(bytes, size);
+  if (!header) return makeError(header.error());
+  if (!sideAllowed(header->width) || !sideAllowed(header->height)) {
+    return makeError("the picture claims " + sizeText(header->width, header->height) +
+                     " pixels; sides must be from 1 to " + std::to_string(kMaxImageSide));
+  }
+
+  initDecoders();
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
+  if (!rw) return makeError(std::string("cannot read the picture: ") + SDL_GetError());
+  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, sdlTypeName(header->format));
+  if (!decoded) return makeError(std::string("the picture cannot be decoded: ") + IMG_GetError());
+
+  if (!sideAllowed(decoded->w) || !sideAllowed(decoded->h)) {
+    const std::string message = "the picture is " + sizeText(decoded->w, decoded->h) +
+                                " pixels; sides must be from 1 to " + std::to_string(kMaxImageSide);
+    SDL_FreeSurface(decoded);
+    return makeError(message);
+  }
+
+  // RGBA32 is R, G, B, A in memory order whatever the machine's byte order. SDL surfaces
+  // hold straight alpha, and a colour key or palette alpha becomes the alpha channel.
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(decoded);
+  if (!rgba) return makeError(std::string("cannot convert the picture to RGBA: ") + SDL_GetError());
+
+  ImageData image;
+  image.width = rgba->w;
+  image.height = rgba->h;
+  const std::size_t rowBytes = static_cast<std::size_t>(rgba->w) * 4;
+  image.rgba.resize(rowBytes * static_cast<std::size_t>(rgba->h));
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
+  for (int y = 0; y < rgba->h; ++y) {
+    std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+                src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
+  }
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+  SDL_FreeSurface(rgba);
+  return image;
+}
+
+Result<ImageData> loadImageFile(const std::string& path) {
+  auto bytes = readFile(path, kMaxEncodedBytes);
+  if (!bytes) return makeError(bytes.error());
+  auto image = decodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  if (!image) return makeError(path + ": " + image.error());
+  return image;
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const ImageData& image) {
+  if (image.width <= 0 || image.height <= 0) {
+    return makeError("cannot encode a picture of " + sizeText(image.width, image.height) + " pixels");
+  }
+  const std::size_t expected =
+      static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4;
+  if (image.rgba.size() != expected) {
+    return makeError("cannot encode the picture: " + sizeText(image.width, image.height) + " needs " +
+                     std::to_string(expected) + " bytes of RGBA, it has " +
+                     std::to_string(image.rgba.size()));
+  }
+
+  // libpng's simplified interface reports errors through the image structure instead of
+  // jumping out of this function, so no C++ object is skipped by a longjmp.
+  png_image png;
+  std::memset(&png, 0, sizeof png);
+  png.version = PNG_IMAGE_VERSION;
+  png.width = static_cast<png_uint_32>(image.width);
+  png.height = static_cast<png_uint_32>(image.height);
+  png.format = PNG_FORMAT_RGBA;  // 8-bit sRGB with straight alpha
+  const png_int_32 stride = image.width * 4;
+
+  png_alloc_size_t size = 0;
+  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), stride, nullptr)) {
+    const std::string message = std::string("cannot encode the picture as PNG: ") + png.message;
+    png_image_free(&png);
+    return makeError(message);
+  }
+  std::vector<std::uint8_t> out(size);
+  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), stride, nullptr)) {
+    const std::string message = std::string("cannot encode the picture as PNG: ") + png.message;
+    png_image_free(&png);
+    return makeError(message);
+  }
+  out.resize(size);
+  return out;
+}
+
+Status writePngFile(const std::string& path, const ImageData& image) {
+  auto bytes = encodePng(image);
+  if (!bytes) return makeError(path + ": " + bytes.error());
+  return writeFileAtomically(path, std::string(bytes->begin(), bytes->end()));
+}
+
+}  // namespace engine

@@ -1,0 +1,144 @@
+#include "engine/io/resources.h"
+
+#include "engine/base/log.h"
+#include "engine/io/detail/safe_name.h"
+#include "engine/io/image_codec.h"
+#include "engine/io/paths.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <map>
+#include <optional>
+
+namespace engine {
+namespace {
+
+using Json = nlohmann::json;
+
+constexpr std::size_t kMaxManifestBytes = 4u << 20;
+
+std::map<std::string, std::vector<SpritePtr>>& cache() {
+  static std::map<std::string, std::vector<SpritePtr>> folders;
+  return folders;
+}
+
+// Reads a JSON array of exactly n numbers, or nothing when the field is malformed.
+template <std::size_t N>
+std::optional<std::array<float, N>> numbers(const Json& value) {
+  if (!value.is_array() || value.size() != N) return std::nullopt;
+  std::array<float, N> out{};
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!value[i].is_number()) return std::nullopt;
+    out[i] = value[i].get<float>();
+  }
+  return out;
+}
+
+struct Entry {
+  std::string name;
+  std::string file;
+  Vec2 pivot{0.5f, 0.5f};
+  float pixelsPerUnit = 100.0f;
+  Vec4 border{0, 0, 0, 0};
+};
+
+// One manifest entry, or the reason it is skipped.
+Result<Entry> parseEntry(const Json& item) {
+  if (!item.is_object()) return makeError("is not an object");
+  Entry e;
+  const auto name = item.find("name");
+  if (name == item.end() || !name->is_string()) return makeError("has no \"name\" text");
+  e.name = name->get<std::string>();
+  if (!detail::isSafeFileName(e.name)) return makeError("has an unsafe name");
+  const auto file = item.find("file");
+  if (file == item.end() || !file->is_string()) return makeError("has no \"file\" text");
+  e.file = file->get<std::string>();
+  if (!detail::isSafeFileName(e.file)) return makeError("has an unsafe file name");
+  if (const auto it = item.find("pivot"); it != item.end()) {
+    const auto pivot = numbers<2>(*it);
+    if (!pivot) return makeError("has a \"pivot\" that is not two numbers");
+    e.pivot = {(*pivot)[0], (*pivot)[1]};
+  }
+  if (const auto it = item.find("pixelsPerUnit"); it != item.end()) {
+    if (!it->is_number() || !(it->get<float>() > 0.0f)) {
+      return makeError("has a \"pixelsPerUnit\" that is not a positive number");
+    }
+    e.pixelsPerUnit = it->get<float>();
+  }
+  if (const auto it = item.find("border"); it != item.end()) {
+    const auto border = numbers<4>(*it);
+    if (!border || (*border)[0] < 0 || (*border)[1] < 0 || (*border)[2] < 0 || (*border)[3] < 0) {
+      return makeError("has a \"border\" that is not four numbers of at least 0");
+    }
+    e.border = {(*border)[0], (*border)[1], (*border)[2], (*border)[3]};
+  }
+  return e;
+}
+
+std::vector<SpritePtr> readFolder(const std::string& folder) {
+  std::vector<SpritePtr> sprites;
+  if (!detail::isSafeFileName(folder)) {
+    log::warn("resources: refusing the picture folder name \"{}\"", folder);
+    return sprites;
+  }
+  const std::string dir = Paths::resource("pictures/" + folder);
+  const std::string manifestPath = dir + "/manifest.json";
+  auto text = readFile(manifestPath, kMaxManifestBytes);
+  if (!text) {
+    log::warn("resources: unknown picture folder \"{}\" ({})", folder, text.error());
+    return sprites;
+  }
+  const Json manifest = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
+  if (manifest.is_discarded()) {
+    log::warn("resources: {} is not valid JSON", manifestPath);
+    return sprites;
+  }
+  const auto list = manifest.is_object() ? manifest.find("pictures") : manifest.end();
+  if (!manifest.is_object() || list == manifest.end() || !list->is_array()) {
+    log::warn("resources: {} has no \"pictures\" list", manifestPath);
+    return sprites;
+  }
+
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    auto entry = parseEntry((*list)[i]);
+    if (!entry) {
+      log::warn("resources: {} entry {} {}; skipped", manifestPath, i, entry.error());
+      continue;
+    }
+    auto image = loadImageFile(dir + "/" + entry->file);
+    if (!image) {
+      log::warn("resources: picture \"{}\" of {} skipped: {}", entry->name, folder, image.error());
+      continue;
+    }
+    auto sprite = std::make_shared<Sprite>();
+    sprite->texture = Texture::create(std::move(*image), entry->name);
+    sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()),
+                    static_cast<float>(sprite->texture->height())};
+    sprite->pivot = entry->pivot;
+    sprite->pixelsPerUnit = entry->pixelsPerUnit;
+    sprite->border = entry->border;
+    sprite->name = entry->name;
+    sprites.push_back(std::move(sprite));
+  }
+  return sprites;
+}
+
+}  // namespace
+
+const std::vector<SpritePtr>& Resources::loadAll(const std::string& folder) {
+  auto& folders = cache();
+  if (const auto it = folders.find(folder); it != folders.end()) return it->second;
+  return folders.emplace(folder, readFolder(folder)).first->second;
+}
+
+SpritePtr Resources::load(const std::string& folder, const std::string& name) {
+  for (const SpritePtr& sprite : loadAll(folder)) {
+    if (sprite->name == name) return sprite;
+  }
+  return nullptr;
+}
+
+void Resources::unloadAll() { cache().clear(); }
+
+}  // namespace engine
