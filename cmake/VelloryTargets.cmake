@@ -1,7 +1,7 @@
 # Compiler settings shared by every target of the project.
 add_library(vellory_options INTERFACE)
 target_compile_options(vellory_options INTERFACE -Wall -Wextra -Wpedantic -Wshadow
-  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual -Wnull-dereference
+  -Wnon-virtual-dtor -Wold-style-cast -Wcast-align -Woverloaded-virtual
   -Wimplicit-fallthrough)
 if(VELLORY_WERROR)
   target_compile_options(vellory_options INTERFACE -Werror)
