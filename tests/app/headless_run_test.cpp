@@ -133,7 +133,9 @@ TEST_F(HeadlessRunTest, ScreenshotMatchesTheReviewedPictureAndDumpShowsTheScript
   EXPECT_EQ(shot->width, 270);
   EXPECT_EQ(shot->height, 480);
   const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/app/headless_scene.png";
-  if (std::getenv("VELLORY_UPDATE_GOLDEN")) ASSERT_TRUE(writePngFile(goldenPath, *shot));
+  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(writePngFile(goldenPath, *shot));
+  }
   auto golden = loadImageFile(goldenPath);
   ASSERT_TRUE(golden) << golden.error();
   ASSERT_EQ(golden->rgba.size(), shot->rgba.size());
