@@ -231,7 +231,8 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
     return 1;
   }
   Screen::setSize(state.window->drawableWidth(), state.window->drawableHeight());
-  Random::seed(options.seed.value_or(static_cast<std::uint32_t>(SDL_GetTicks())));
+  Random::setFixedSeed(options.seed);
+  Random::seedFromTicks(SDL_GetTicks());
   Time::reset();
   Input::reset();
   EventSystem::reset();

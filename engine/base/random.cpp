@@ -12,6 +12,11 @@ State& state() {
   return s;
 }
 
+std::optional<std::uint32_t>& fixedSeed() {
+  static std::optional<std::uint32_t> seed;
+  return seed;
+}
+
 }  // namespace
 
 void Random::seed(std::uint32_t seed) {
@@ -23,6 +28,10 @@ void Random::seed(std::uint32_t seed) {
   s.z = s.y * 1812433253u + 1u;
   s.w = s.z * 1812433253u + 1u;
 }
+
+void Random::seedFromTicks(std::uint32_t ticks) { seed(fixedSeed().value_or(ticks)); }
+
+void Random::setFixedSeed(std::optional<std::uint32_t> seed) { fixedSeed() = seed; }
 
 std::uint32_t Random::next() {
   State& s = state();

@@ -3,12 +3,17 @@
 // Integer draws are in [a, b); float draws are in [a, b] including both ends.
 
 #include <cstdint>
+#include <optional>
 
 namespace engine {
 
 class Random {
  public:
   static void seed(std::uint32_t seed);
+  // Seeds from a clock reading (the stage uses the millisecond tick count), unless a fixed
+  // seed was set for a reproducible run, which is used instead.
+  static void seedFromTicks(std::uint32_t ticks);
+  static void setFixedSeed(std::optional<std::uint32_t> seed);
   // An integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
   static int range(int minInclusive, int maxExclusive);
   // A float in [minInclusive, maxInclusive].

@@ -9,6 +9,8 @@
 
 namespace engine {
 
+Scene::Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+
 Scene::~Scene() { roots_.clear(); }
 
 GameObject* Scene::root(std::size_t index) const {

@@ -16,7 +16,7 @@ class GameObject;
 
 class Scene {
  public:
-  Scene(int buildIndex, std::string name) : buildIndex_(buildIndex), name_(std::move(name)) {}
+  Scene(int buildIndex, std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;

@@ -184,6 +184,12 @@ void World::sendApplicationQuit() {
 
 void World::reset() {
   auto& all = mutableScenes();
+  // Components hear onDisable and onDestroy before everything goes, as at quit.
+  for (const auto& scene : all)
+    for (std::size_t i = 0; i < scene->rootCount(); ++i)
+      visitTree(*scene->root(i), [](GameObject& g) {
+        for (const auto& c : g.components()) callOnDestroy(*c);
+      });
   while (!all.empty()) all.pop_back();
   pending() = {};
   pendingSceneOperations().clear();

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 
 #include <algorithm>
 
@@ -24,10 +25,45 @@ std::vector<Canvas*> canvasesInOrder() {
 }
 
 struct Walk {
-  DrawList* out;
+  DrawList* out = nullptr;
   MeshOut mesh;
   const std::function<void(Graphic&, const Canvas&)>* visit = nullptr;
   const Canvas* canvas = nullptr;
+  std::uint8_t stencil = 0;       // the mask that clips what is drawn now (0: none)
+  std::uint8_t nextStencil = 1;   // each mask of a frame gets its own value
+
+  void setStencil(std::uint8_t ref) {
+    stencil = ref;
+    if (out) out->setStencil(ref, false);
+  }
+
+  void drawGraphic(Graphic& graphic, const Mat4& world, float alpha) {
+    if (visit) {
+      (*visit)(graphic, *canvas);
+      return;
+    }
+    if (alpha <= 0.0f || graphic.color().a <= 0.0f) return;
+    mesh.clear();
+    graphic.populateMesh(mesh, world, Color(1, 1, 1, alpha));
+    if (mesh.indices.empty()) return;
+    out->addMesh(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
+                 graphic.mainTexture(), graphic.material().get());
+  }
+
+  // Writes the source's shape into the stencil under a fresh value and returns it.
+  std::uint8_t writeMask(Graphic& source) {
+    const std::uint8_t ref = nextStencil;
+    nextStencil = nextStencil == 255 ? 1 : nextStencil + 1;
+    if (!out) return ref;
+    mesh.clear();
+    source.populateMesh(mesh, source.transform().worldMatrix(), Color(1, 1, 1, 1));
+    out->setStencil(ref, true);
+    if (!mesh.indices.empty())
+      out->addMesh(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
+                   source.mainTexture(), source.material().get());
+    out->setStencil(stencil, false);
+    return ref;
+  }
 
   void object(GameObject& o, const Mat4& parentWorld, float parentAlpha, bool root) {
     if (!o.activeSelf()) return;
@@ -37,21 +73,35 @@ struct Walk {
       if (!g->enabled()) continue;
       alpha = g->ignoreParentGroups ? g->alpha() : alpha * g->alpha();
     }
+    const std::uint8_t outer = stencil;
+    Mask* mask = o.getComponent<Mask>();
+    if (mask && !mask->enabled()) mask = nullptr;
+    Graphic* source = mask ? (mask->source ? mask->source.get() : o.getComponent<Graphic>()) : nullptr;
+    // The child whose subtree holds the source (or none when the source is this object).
+    std::size_t unclippedFrom = o.childCount();
+    if (source && source->gameObject() != &o) {
+      for (std::size_t i = 0; i < o.childCount(); ++i)
+        if (source->gameObject() == o.child(i) || source->gameObject()->isChildOf(o.child(i))) unclippedFrom = i;
+    }
+    const bool ownSource = source && source->gameObject() == &o;
+    const std::uint8_t ref = source && source->isActiveAndEnabled() ? writeMask(*source) : 0;
+
     for (const auto& c : o.components()) {
       auto* graphic = dynamic_cast<Graphic*>(c.get());
       if (!graphic || !graphic->enabled() || c->isDestroyPending()) continue;
-      if (visit) {
-        (*visit)(*graphic, *canvas);
+      if (ownSource && graphic == source) {
+        if (mask->showMaskGraphic) drawGraphic(*graphic, world, alpha);
         continue;
       }
-      if (alpha <= 0.0f || graphic->color().a <= 0.0f) continue;
-      mesh.clear();
-      graphic->populateMesh(mesh, world, Color(1, 1, 1, alpha));
-      if (mesh.indices.empty()) continue;
-      out->addMesh(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
-                   graphic->mainTexture(), graphic->material().get());
+      if (source && !ownSource && ref) setStencil(ref);
+      drawGraphic(*graphic, world, alpha);
+      setStencil(outer);
     }
-    for (std::size_t i = 0; i < o.childCount(); ++i) object(*o.child(i), world, alpha, false);
+    for (std::size_t i = 0; i < o.childCount(); ++i) {
+      if (source && ref) setStencil(i < unclippedFrom ? ref : outer);
+      object(*o.child(i), world, alpha, false);
+    }
+    if (stencil != outer) setStencil(outer);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 
 #include "engine/gfx/draw_list.h"
 #include "engine/scene/screen.h"
@@ -60,6 +61,51 @@ TEST_F(ImageTest, PainterDrawsInTreeOrderWithFadeAlphaAndSkipsHidden) {
   EXPECT_NEAR(list.vertices()[4].color[3], 128, 1);
   // Same white texture and default material: one command.
   EXPECT_EQ(list.commands().size(), 1u);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+class MaskTest : public SceneTest {};
+
+TEST_F(MaskTest, ChildrenBeforeTheSourceAreClippedAndTheRestAreNot) {
+  Screen::setSize(1080, 1920);
+  GameObject* root = GameObject::create("Canvas", *stage);
+  root->addComponent<Canvas>();
+  GameObject* white = GameObject::create("w_hites", root);
+  white->addComponent<Image>()->setColor(Color(1, 1, 1, 1));
+  GameObject* iris = GameObject::create("iris", white);
+  iris->addComponent<Image>()->setColor(Color(0, 0, 1, 1));
+  GameObject* shape = GameObject::create("eye", white);
+  auto* shapeImage = shape->addComponent<Image>();
+  GameObject* lashes = GameObject::create("lashes", white);
+  lashes->addComponent<Image>()->setColor(Color(0, 0, 0, 1));
+  white->addComponent<Mask>()->source = shapeImage;
+
+  DrawList list;
+  CanvasPainter::paint(list, 1080, 1920);
+  // The mask write, then white and iris clipped, then shape and lashes unclipped.
+  ASSERT_EQ(list.commands().size(), 3u);
+  EXPECT_TRUE(list.commands()[0].writesStencil);
+  const std::uint8_t ref = list.commands()[0].stencilRef;
+  EXPECT_NE(ref, 0);
+  EXPECT_FALSE(list.commands()[1].writesStencil);
+  EXPECT_EQ(list.commands()[1].stencilRef, ref);
+  EXPECT_EQ(list.commands()[1].indexCount, 12u);  // white + iris
+  EXPECT_EQ(list.commands()[2].stencilRef, 0);
+  EXPECT_EQ(list.commands()[2].indexCount, 12u);  // shape + lashes
+
+  // Without a source the own graphic masks every child and is drawn itself.
+  white->getComponent<Mask>()->source = nullptr;
+  list.clear();
+  CanvasPainter::paint(list, 1080, 1920);
+  ASSERT_EQ(list.commands().size(), 3u);
+  EXPECT_EQ(list.commands()[1].stencilRef, 0);   // the white itself
+  EXPECT_EQ(list.commands()[2].indexCount, 18u);  // all three children clipped
+  EXPECT_NE(list.commands()[2].stencilRef, 0);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+#include "scenes/stage_scene.h"
+
+#include "engine/base/log.h"
+#include "engine/io/resources.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/mask.h"
+#include "scenes/menu_placeholder.h"
+#include "src/assets/resources_manager.h"
+#include "src/portrait/face_manager.h"
+
+using namespace engine;
+
+namespace scenes {
+namespace {
+
+// A built-in picture by folder and name; the folder's first picture when the name is empty.
+SpritePtr picture(const std::string& folder, const std::string& name = {}) {
+  const auto& all = Resources::loadAll(folder);
+  if (name.empty()) return all.empty() ? nullptr : all.front();
+  for (const auto& s : all)
+    if (s->name == name) return s;
+  log::warn("stage: no picture \"{}\" in folder \"{}\"", name, folder);
+  return nullptr;
+}
+
+SpritePtr at(const std::vector<SpritePtr>& collection, std::size_t index) {
+  return index < collection.size() ? collection[index] : nullptr;
+}
+
+struct Part {
+  GameObject* object;
+  Image* image;
+};
+
+// An object with an image; size taken from the picture when `size` is zero.
+Part part(const char* name, GameObject* parent, Vec2 position, SpritePtr sprite, Vec2 size = {0, 0}) {
+  GameObject* o = GameObject::create(name, parent);
+  auto* image = o->addComponent<Image>();
+  image->setRaycastTarget(false);
+  image->setSprite(std::move(sprite));
+  if (size == Vec2(0, 0) && image->sprite()) image->setNativeSize();
+  else if (size != Vec2(0, 0)) o->transform().setSizeDelta(size);
+  o->transform().setAnchoredPosition(position);
+  return {o, image};
+}
+
+GameObject* group(const char* name, GameObject* parent, Vec2 position = {0, 0}) {
+  GameObject* o = GameObject::create(name, parent);
+  o->transform().setAnchoredPosition(position);
+  return o;
+}
+
+void stretch(GameObject* o) {
+  o->transform().setAnchors({0, 0}, {1, 1});
+  o->transform().setSizeDelta({0, 0});
+}
+
+// One eye rooted at its white: iris, eye shape (the mask source) and eyelid.
+struct Eye {
+  Image* white;
+  Image* iris;
+  Image* shape;
+  Image* lid;
+};
+
+Eye eye(GameObject* face, Vec2 position, bool mirrored, const ResourcesManager& rm) {
+  Part white = part("w_hites", face, position, at(rm.eye, 1));
+  if (mirrored) white.object->transform().setLocalEulerAngles({0, 180, 0});
+  Part iris = part("iris", white.object, {-6.65f, 11.2f}, at(rm.eye, 0), {150, 150});
+  Part shape = part("eye", white.object, {0, 0}, at(rm.eyes, 0), {270, 200});
+  Part lid = part("eyelid", white.object, {0, 70}, at(rm.eye, 2));
+  auto* mask = white.object->addComponent<Mask>();
+  mask->source = shape.image;
+  return {white.image, iris.image, shape.image, lid.image};
+}
+
+void build(Scene& scene) {
+  GameObject* cameraObject = GameObject::create("Main Camera", scene);
+  cameraObject->setTag("MainCamera");
+  cameraObject->addComponent<Camera>()->setBackgroundColor(Color::fromBytes(236, 226, 240));
+
+  GameObject* stage = GameObject::create("Stage", scene);
+  stage->addComponent<Canvas>();
+  auto* rm = stage->addComponent<ResourcesManager>();
+  rm->eye = Resources::loadAll("eye");
+  rm->hands = Resources::loadAll("hands");
+  rm->LoadAll();
+
+  // 0: the background.
+  Part bg = part("bg", stage, {0, 0}, at(rm->bg, 0), {1080, 1920});
+  stretch(bg.object);
+
+  // 1: the portrait; its pivot is the face frame's origin.
+  GameObject* portrait = group("portrait", stage);
+  stretch(portrait);
+  portrait->transform().setAnchoredPosition({0, 230});
+
+  Part hair = part("hair", portrait, {0, 1035}, at(rm->hair, 0));
+  hair.object->transform().setAnchors({0.5f, 0}, {0.5f, 0});
+  Part body = part("body", portrait, {0, -1020}, picture("stage", "body"));
+  Part clothes = part("clothes", body.object, {0, 0}, at(rm->clothes, 9));
+  Part chin = part("neck", portrait, {0, -600}, picture("stage", "chin"), {300, 460});
+  Part earL = part("ear", portrait, {-390, -40}, at(rm->body, 3), {150, 230});
+  Part earR = part("ear", portrait, {390, -40}, at(rm->body, 3), {150, 230});
+  earR.object->transform().setLocalEulerAngles({0, 180, 0});
+  Part head = part("head", portrait, {0, 0}, picture("stage", "head"));
+
+  GameObject* face = group("face", portrait);
+  face->transform().setSizeDelta({1080, 1200});
+  Part blush = part("blush", face, {0, -160}, at(rm->body, 0));
+  blush.object->setActive(false);
+  Part nose = part("nose", face, {0, -189}, at(rm->nose, 0), {110, 110});
+  GameObject* mouth = group("mouth", face, {0, -350});
+  Part lips = part("lips", mouth, {0, 0}, at(rm->lips, 0));
+  const Eye left = eye(face, {-177, -79}, true, *rm);
+  const Eye right = eye(face, {172, -79}, false, *rm);
+  Part browL = part("eyebrow", face, {-172, 103}, at(rm->brows, 0));
+  browL.object->transform().setLocalEulerAngles({0, 180, 0});
+  Part browR = part("eyebrow", face, {172, 103}, at(rm->brows, 0));
+  Part bangs = part("bangs", face, {0, 465}, at(rm->bangs, 0));
+  bangs.object->transform().setPivot({0.5f, 1});
+  part("shine", bangs.object, {0, 0}, picture("stage", "shine"));
+
+  // 2: the first-run tutorial; 3: the particle effects.
+  group("tutorial", stage);
+  GameObject* effects = group("effects", stage);
+  effects->setTag("Finish");
+  stretch(effects);
+
+  auto* fm = stage->addComponent<FaceManager>();
+  fm->skin = {FaceManager::ImageRef(nose.image),  FaceManager::ImageRef(head.image),
+              FaceManager::ImageRef(left.shape),  FaceManager::ImageRef(right.shape),
+              FaceManager::ImageRef(body.image),  FaceManager::ImageRef(left.lid),
+              FaceManager::ImageRef(blush.image), FaceManager::ImageRef(right.lid),
+              FaceManager::ImageRef(chin.image),  FaceManager::ImageRef(earL.image),
+              FaceManager::ImageRef(earR.image)};
+  fm->clothes = clothes.image;
+  fm->hair = hair.image;
+  fm->bangs = bangs.image;
+  fm->lips = lips.image;
+  fm->leftE = {FaceManager::ImageRef(left.white), FaceManager::ImageRef(left.iris), FaceManager::ImageRef(browL.image)};
+  fm->rightE = {FaceManager::ImageRef(right.white), FaceManager::ImageRef(right.iris), FaceManager::ImageRef(browR.image)};
+  fm->half = picture("stage", "half");
+  fm->blink = picture("stage", "blink");
+
+  // The overlay layer over the menu: the watermark and the notification cards.
+  GameObject* overlay = GameObject::create("Overlay", scene);
+  overlay->addComponent<Canvas>()->sortingOrder = 100;
+  GameObject* top = group("top", overlay);
+  top->setTag("Top");
+  stretch(top);
+  Part watermark = part("watermark", top, {0, -900}, picture("stage", "watermark"));
+  watermark.object->setActive(false);
+  GameObject* top2 = group("top2", overlay);
+  top2->setTag("Top2");
+  stretch(top2);
+}
+
+}  // namespace
+
+void registerStageScene() {
+  SceneManager::registerScene(0, "stage", build);
+  registerMenuPlaceholder();
+}
+
+}  // namespace scenes

@@ -1,0 +1,98 @@
+#pragma once
+// FaceManager: the animated portrait of the stage. It holds the fixed parts of the face and
+// body, the register of pictures worn for items, and the animation state that makes the
+// portrait alive: the face turns towards a point, the point wanders while idle and jumps to
+// the finger on a tap, and the eyes blink now and then. A double tap opens the dress-up
+// menu (scene 1).
+//
+// Contents: fields (parts, register, look state, feature offsets, stars), gestures, the
+// look/idle/blink routines, posing, menu open/close, start-up.
+
+#include "engine/base/math.h"
+#include "engine/gfx/sprite.h"
+#include "engine/motion/routine.h"
+#include "engine/motion/routine_handle.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/image.h"
+#include "src/portrait/tap_handlers.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+class FaceManager : public engine::ComponentT<FaceManager> {
+ public:
+  static constexpr const char* kTypeName = "FaceManager";
+  using ImageRef = engine::Weak<engine::Image>;
+
+  static FaceManager* Instance() { return instance_; }
+
+  // ---- fields ----
+  TapHandlers OnSingleTap, OnDoubleTap;
+  engine::Vec2 towards{0.0f}, from{0.0f};
+  // skin: 0 nose, 1 head, 2 and 3 eye shapes, 4 body, 5 and 7 eyelids, 6 blush, 8 chin,
+  // 9 and 10 ears.
+  std::array<ImageRef, 11> skin;
+  ImageRef clothes, hair, bangs, lips;
+  // Per eye: 0 eye white, 1 iris, 2 eyebrow.
+  std::array<ImageRef, 3> leftE, rightE;
+  engine::SpritePtr half, blink;
+  // Worn items by key (ordinal comparison); a key may map to no picture (a marker).
+  std::map<std::string, ImageRef> xtraStuff;
+  float tapThreshold = 0.3f;
+  std::function<void()> updateDelegate;
+  float tapTimer = -1000.0f;
+  bool tap = false;
+  engine::RoutineHandle AnimateRoutine;
+  float HorzEye = 0, VertEye = 0, VertNose = 0, VertLip = 0, VertEB = 0;
+
+  // The star balance; every change is written through to the wallet.
+  std::uint32_t stars() const { return starCount_; }
+  void setStars(std::uint32_t value);
+
+  // ---- gestures ----
+  void setUpDelegates();
+  void setUpListeners();
+  void setUpDressListener();
+  void ChangeLook();
+  void removeListeners();
+  void removeAll();
+  void doMotion(bool on);
+  void DressUp();
+  void UnloadDressUp();
+
+  // Poses every moving part for a target point; `teeth` is the mouth group (lips' parent).
+  void setFaceAtAngle(engine::Vec2 target, engine::GameObject* teeth);
+
+  void Intro();
+  void loadAds();
+
+  // Starts a blink (used by the look and idle routines, and by tests).
+  void startBlink();
+
+  void dump(nlohmann::json& out) const override;
+  void remapReferences(const engine::ObjectRemap& remap) override;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onApplicationPause(bool paused) override;
+  void onApplicationQuit() override;
+  void onDestroy() override;
+
+ private:
+  void readTouch();
+  void lookAtTouch();
+  engine::Routine lookRoutine(engine::Vec2 target);
+  engine::Routine idleRoutine();
+  engine::Routine blinkRoutine();
+  engine::Routine restoreGesturesRoutine();
+  engine::Vec2 randomScreenPoint() const;
+  engine::GameObject* mouthGroup() const;
+
+  static inline FaceManager* instance_ = nullptr;
+  std::uint32_t starCount_ = 0;
+};
