@@ -27,10 +27,6 @@ SpritePtr picture(const std::string& folder, const std::string& name = {}) {
   return nullptr;
 }
 
-SpritePtr at(const std::vector<SpritePtr>& collection, std::size_t index) {
-  return index < collection.size() ? collection[index] : nullptr;
-}
-
 struct Part {
   GameObject* object;
   Image* image;
@@ -67,21 +63,26 @@ struct Eye {
   Image* lid;
 };
 
-Eye eye(GameObject* face, Vec2 position, bool mirrored, const ResourcesManager& rm) {
-  Part white = part("w_hites", face, position, at(rm.eye, 1));
+Eye eye(GameObject* face, Vec2 position, bool mirrored, Color skinTone) {
+  Part white = part("w_hites", face, position, picture("eye", "w_1"));
   if (mirrored) white.object->transform().setLocalEulerAngles({0, 180, 0});
-  Part iris = part("iris", white.object, {-6.65f, 11.2f}, at(rm.eye, 0), {150, 150});
-  Part shape = part("eye", white.object, {0, 0}, at(rm.eyes, 0), {270, 200});
-  Part lid = part("eyelid", white.object, {0, 70}, at(rm.eye, 2));
+  Part iris = part("iris", white.object, {-6.65f, 11.2f}, picture("eye", "ir1"), {150, 150});
+  iris.image->setColor(Color::fromBytes(0x6b, 0x93, 0xd6));
+  Part shape = part("eye", white.object, {0, 0}, picture("ey", "e_1"), {270, 200});
+  Part lid = part("eyelid", white.object, {0, 70}, picture("eye", "ey1"));
+  lid.image->setColor(skinTone);
   auto* mask = white.object->addComponent<Mask>();
   mask->source = shape.image;
   return {white.image, iris.image, shape.image, lid.image};
 }
 
+Color hex(unsigned rgb) { return Color::fromBytes((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
 void build(Scene& scene) {
+  const Color skinTone = hex(0xfbe3d6), hairTone = hex(0x9a6650);
   GameObject* cameraObject = GameObject::create("Main Camera", scene);
   cameraObject->setTag("MainCamera");
-  cameraObject->addComponent<Camera>()->setBackgroundColor(Color::fromBytes(236, 226, 240));
+  cameraObject->addComponent<Camera>()->setBackgroundColor(hex(0xf6dfe4));
 
   GameObject* stage = GameObject::create("Stage", scene);
   stage->addComponent<Canvas>();
@@ -91,39 +92,56 @@ void build(Scene& scene) {
   rm->LoadAll();
 
   // 0: the background.
-  Part bg = part("bg", stage, {0, 0}, at(rm->bg, 0), {1080, 1920});
+  Part bg = part("bg", stage, {0, 0}, picture("bg", "bgasoft"), {1080, 1920});
   stretch(bg.object);
+  bg.image->setColor(hex(0xf6dfe4));
 
   // 1: the portrait; its pivot is the face frame's origin.
   GameObject* portrait = group("portrait", stage);
   stretch(portrait);
   portrait->transform().setAnchoredPosition({0, 230});
 
-  Part hair = part("hair", portrait, {0, 1035}, at(rm->hair, 0));
+  Part hair = part("hair", portrait, {0, 1035}, picture("bh", "bh1"));
   hair.object->transform().setAnchors({0.5f, 0}, {0.5f, 0});
-  Part body = part("body", portrait, {0, -1020}, picture("stage", "body"));
-  Part clothes = part("clothes", body.object, {0, 0}, at(rm->clothes, 9));
-  Part chin = part("neck", portrait, {0, -600}, picture("stage", "chin"), {300, 460});
-  Part earL = part("ear", portrait, {-390, -40}, at(rm->body, 3), {150, 230});
-  Part earR = part("ear", portrait, {390, -40}, at(rm->body, 3), {150, 230});
+  hair.image->setColor(hairTone);
+  // The neck goes before the body, so that what the item rules put on the body (chokers,
+  // bows) shows in front of it.
+  Part chin = part("neck", portrait, {0, -600}, picture("stage", "CH"), {300, 460});
+  chin.image->setColor(skinTone);
+  Part body = part("body", portrait, {0, -1020}, picture("stage", "BY"));
+  body.image->setColor(skinTone);
+  Part clothes = part("clothes", body.object, {0, 0}, picture("clothes", "t_a"));
+  clothes.image->setColor(hex(0xa9c8e8));
+  Part earL = part("ear", portrait, {-390, -40}, picture("body", "ear"), {150, 230});
+  Part earR = part("ear", portrait, {390, -40}, picture("body", "ear"), {150, 230});
   earR.object->transform().setLocalEulerAngles({0, 180, 0});
-  Part head = part("head", portrait, {0, 0}, picture("stage", "head"));
+  earL.image->setColor(skinTone);
+  earR.image->setColor(skinTone);
+  Part head = part("head", portrait, {0, 0}, picture("stage", "HD"));
+  head.image->setColor(skinTone);
 
   GameObject* face = group("face", portrait);
   face->transform().setSizeDelta({1080, 1200});
-  Part blush = part("blush", face, {0, -160}, at(rm->body, 0));
+  Part blush = part("blush", face, {0, -160}, picture("body", "blush"));
+  blush.image->setColor(hex(0xf4a3a8));
   blush.object->setActive(false);
-  Part nose = part("nose", face, {0, -189}, at(rm->nose, 0), {110, 110});
+  Part nose = part("nose", face, {0, -189}, picture("n_se", "n_1"), {110, 110});
+  nose.image->setColor(skinTone);
   GameObject* mouth = group("mouth", face, {0, -350});
-  Part lips = part("lips", mouth, {0, 0}, at(rm->lips, 0));
-  const Eye left = eye(face, {-177, -79}, true, *rm);
-  const Eye right = eye(face, {172, -79}, false, *rm);
-  Part browL = part("eyebrow", face, {-172, 103}, at(rm->brows, 0));
+  Part lips = part("lips", mouth, {0, 0}, picture("l_ps", "l_1"));
+  lips.image->setColor(hex(0xe9999c));
+  const Eye left = eye(face, {-177, -79}, true, skinTone);
+  const Eye right = eye(face, {172, -79}, false, skinTone);
+  Part browL = part("eyebrow", face, {-172, 103}, picture("ebrows", "eb1"));
   browL.object->transform().setLocalEulerAngles({0, 180, 0});
-  Part browR = part("eyebrow", face, {172, 103}, at(rm->brows, 0));
-  Part bangs = part("bangs", face, {0, 465}, at(rm->bangs, 0));
+  Part browR = part("eyebrow", face, {172, 103}, picture("ebrows", "eb1"));
+  browL.image->setColor(hairTone);
+  browR.image->setColor(hairTone);
+  Part bangs = part("bangs", face, {0, 465}, picture("b_", "b_1"));
   bangs.object->transform().setPivot({0.5f, 1});
-  part("shine", bangs.object, {0, 0}, picture("stage", "shine"));
+  bangs.image->setColor(hairTone);
+  Part shine = part("shine", bangs.object, {0, 0}, picture("stage", "shine"));
+  stretch(shine.object);
 
   // 2: the first-run tutorial; 3: the particle effects.
   group("tutorial", stage);

@@ -2,12 +2,14 @@
 // stage, checked through the state dump.
 
 #include "engine/app/app.h"
+#include "engine/io/image_codec.h"
 #include "engine/scene/scene.h"
 #include "scenes/stage_scene.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -35,6 +37,8 @@ class StageTest : public ::testing::Test {
     o.seed = 3;
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / "data").string();
+  o.resourceDir = VELLORY_RESOURCE_DIR;
+    o.resourceDir = VELLORY_RESOURCE_DIR;
     o.configOverrides = {"wallet.star_password=\"0123456789\"", "wallet.date_password=\"abcdefghij\"",
                          "wallet.rewards_password=\"ABCDEFGHIJ\"", "wallet.init_vector=\"0123456789abcdef\""};
     EXPECT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0);
@@ -127,6 +131,36 @@ TEST_F(StageTest, FirstStartStoresIntroAndASecondStartDropsTheTutorial) {
   EXPECT_FALSE(find(stageRoots(dump), "Stage/tutorial").is_null());
   dump = run("frames 1\n");  // same data folder: intro is stored now
   EXPECT_TRUE(find(stageRoots(dump), "Stage/tutorial").is_null());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StageTest, TheDefaultPortraitMatchesTheReviewedPicture) {
+  // Looking straight ahead from the screen's centre, at 270 x 480.
+  std::ofstream(dir / "shot.vs") << "pref int intro 1\nframes 2\nscreenshot " << (dir / "shot.png").string() << "\n";
+  engine::AppOptions o;
+  o.headless = true;
+  o.width = 270;
+  o.height = 480;
+  o.seed = 3;
+  o.scriptPath = (dir / "shot.vs").string();
+  o.dataDir = (dir / "data").string();
+  o.resourceDir = VELLORY_RESOURCE_DIR;
+  ASSERT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0);
+  auto shot = engine::loadImageFile((dir / "shot.png").string());
+  ASSERT_TRUE(shot) << shot.error();
+  const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/portrait/default_portrait.png";
+  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(engine::writePngFile(goldenPath, *shot));
+  }
+  auto golden = engine::loadImageFile(goldenPath);
+  ASSERT_TRUE(golden) << golden.error();
+  ASSERT_EQ(golden->rgba.size(), shot->rgba.size());
+  std::size_t off = 0;
+  for (std::size_t i = 0; i < shot->rgba.size(); ++i) off += std::abs(int(shot->rgba[i]) - int(golden->rgba[i])) > 8;
+  EXPECT_LT(off, shot->rgba.size() / 200) << "the default portrait differs from the reviewed picture";
 }
 
 }  // namespace
