@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/pointer_events.h"
 #include "src/portrait/face_manager.h"
 
@@ -37,6 +38,15 @@ void build(Scene& scene) {
   GameObject* card = GameObject::create("card", veil);
   card->transform().setSizeDelta({760, 420});
   card->addComponent<Image>()->setColor(Color(1, 1, 1, 0.92f));
+  GameObject* text = GameObject::create("text", card);
+  text->transform().setAnchors({0, 0}, {1, 1});
+  text->transform().setSizeDelta({-80, -80});
+  auto* label = text->addComponent<Label>();
+  label->setText("<b>Dress-up menu</b>\n<size=70%>is on its way. Tap to go back to the portrait.</size>");
+  label->setFontSize(60);
+  label->setColor(Color::fromBytes(60, 50, 80));
+  label->setAlignment(TextAlignment::Center);
+  label->setRaycastTarget(false);
 }
 
 }  // namespace
