@@ -8,7 +8,8 @@
 #
 # PICTURES_DIR is ${VELLORY_RESOURCE_DIR}/pictures of a build. PART overrides one fixed part:
 # bg, hair, body, clothes, neck, ear, head, blush (or blush=none), nose, lips, white, iris,
-# eye, lid, brow, bangs, shine. Tints: PART_tint=RRGGBB (skin_tint, hair_tint, ... below).
+# eye, lid, brow, bangs, shine. Tints: KEY_tint=RRGGBB for the keys bg, skin, hair, clothes,
+# blush, lips, white, iris, eye and brow.
 # Extra pictures can be laid on top of the face: put=folder/name@X,Y (face-frame centre,
 # y up) and, for a mirrored pair, pair=folder/name@X,Y (the second at -X).
 set -euo pipefail
@@ -115,8 +116,8 @@ face() {
   image "${part[brow]}" 172 103 brow
   local extra
   for extra in "${extras[@]}"; do
-    local spec=${extra#*=} kind=${extra%%=*}
-    local pic=${spec%@*} at=${spec#*@}
+    local what=${extra#*=} kind=${extra%%=*}
+    local pic=${what%@*} at=${what#*@}
     local ex=${at%,*} ey=${at#*,}
     [[ $kind == pair ]] && image "$pic" "$(awk -v x="$ex" 'BEGIN{print -x}')" "$ey" "" mirror
     image "$pic" "$ex" "$ey"
@@ -141,9 +142,10 @@ trap 'rm -f "$svg"' EXIT
   echo "<image x=\"0\" y=\"0\" width=\"1080\" height=\"1920\" preserveAspectRatio=\"none\" filter=\"url(#tint_bg)\" href=\"$(data_uri "$(png_of "${part[bg]}")")\"/>"
   echo "<g transform=\"translate($fx $fy)\">"
   image "${part[hair]}" 0 75.59 hair
+  # The neck goes behind the body, so neckwear on the body shows in front of it.
+  image "${part[neck]}" 0 -600 skin "" 300 460
   image "${part[body]}" 0 -1020 skin
   image "${part[clothes]}" 0 -1020 clothes
-  image "${part[neck]}" 0 -600 skin "" 300 460
   image "${part[ear]}" -390 -40 skin "" 150 230
   image "${part[ear]}" 390 -40 skin mirror 150 230
   image "${part[head]}" 0 0 skin
