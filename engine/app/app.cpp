@@ -1,12 +1,14 @@
 #include "engine/app/app.h"
 
 #include "engine/app/script.h"
+#include "engine/app/widget_commands.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/redraw.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
+#include "engine/io/web_request.h"
 #include "engine/motion/routines.h"
 #include "engine/motion/tween.h"
 #include "engine/platform/input.h"
@@ -18,6 +20,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas_painter.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/layout_rebuilder.h"
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
@@ -106,6 +109,11 @@ void handleEvent(const SDL_Event& e) {
     case SDL_MOUSEWHEEL:
       Input::scroll(e.wheel.preciseY);
       break;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+    case SDL_KEYDOWN:
+      Input::feedTextEvent(e);
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
@@ -162,6 +170,11 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
   cli.add_option("--resource-dir", o.resourceDir, "Folder of the installed resources");
   cli.add_option("--set", o.configOverrides, "Override a configuration value: key=value");
   cli.add_option("--frames", o.maxFrames, "Headless: stop after this many frames");
+  cli.add_flag("--gallery", o.gallery, "Show the widget gallery instead of the portrait stage");
+  cli.add_flag("--effects", o.effects, "Show the effects demo instead of the portrait stage");
+  std::vector<std::string> tryItem;
+  cli.add_option("--try", tryItem, "Wear an item from the start: --try KIND PICTURE (e.g. --try glasses glasses_hart)")
+      ->expected(2);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -178,6 +191,10 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
     o.height = h;
   }
   if (seedOption->count()) o.seed = seed;
+  if (tryItem.size() == 2) {
+    o.tryKind = tryItem[0];
+    o.tryPicture = tryItem[1];
+  }
   if (!o.scriptPath.empty()) o.headless = true;
   return o;
 }
@@ -204,16 +221,6 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   if (Status s = Prefs::open(Paths::persistentDataPath() + "/settings.sqlite"); !s)
     log::warn("stored settings are kept in memory only: {}", s.error());
 
-  std::vector<ScriptCommand> script;
-  if (!options.scriptPath.empty()) {
-    auto parsed = Script::load(options.scriptPath);
-    if (!parsed) {
-      std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), parsed.error().c_str());
-      return 2;
-    }
-    script = std::move(parsed.value());
-  }
-
   WindowOptions wo;
   wo.headless = options.headless;
   wo.width = options.width > 0 ? options.width : (options.headless ? 1080 : 540);
@@ -237,7 +244,19 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   Input::reset();
   EventSystem::reset();
 
+  // Scenes register their script commands too, so the script is read after them.
+  WidgetCommands::registerAll();
   registerScenes();
+  std::vector<ScriptCommand> script;
+  if (!options.scriptPath.empty()) {
+    auto parsed = Script::load(options.scriptPath);
+    if (!parsed) {
+      std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), parsed.error().c_str());
+      return 2;
+    }
+    script = std::move(parsed.value());
+  }
+
   SceneManager::loadScene(0);
 
   int status = 0;
@@ -284,10 +303,12 @@ bool App::step() {
   Input::beginFrame(Time::unscaledTime());
   World::processSceneOperations();
   EventSystem::process();
+  WebRequest::poll();  // finished transfers call back before this frame's updates and routines
   World::runUpdates();
   Routines::resumeFrame();
   Tweens::update(Time::deltaTime(), Time::unscaledDeltaTime());
   World::runLateUpdates();
+  LayoutRebuilder::run();  // layout changes request the redraw decided below
 
   Camera* camera = Camera::main();
   r.drewThisFrame = false;

@@ -31,6 +31,12 @@ struct AppOptions {
   std::vector<std::string> configOverrides;  // "key=value"
   // Headless runs without a script stop after this many frames (0: run until quit).
   long long maxFrames = 0;
+  // Start on the widget gallery instead of the portrait stage.
+  bool gallery = false;
+  // Start on the effects demo instead of the portrait stage (--effects).
+  bool effects = false;
+  // --try KIND PICTURE: an item the portrait wears from the start, to look at it.
+  std::string tryKind, tryPicture;
 };
 
 class App {

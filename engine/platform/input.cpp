@@ -1,5 +1,7 @@
 #include "engine/platform/input.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <deque>
 
@@ -25,7 +27,16 @@ struct State {
   float scrollQueued = 0, scrollThisFrame = 0;
   Vec2 mouse{0.0f};
   bool mouseDown = false, mouseWasDown = false;
+  std::vector<TextEvent> textQueued, textThisFrame;
+  bool textInputActive = false;
 };
+
+std::string& localClipboard() {
+  static std::string text;
+  return text;
+}
+
+bool haveVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
 State& state() {
   static State s;
@@ -61,7 +72,9 @@ void Input::pointerMove(int id, Vec2 p) { state().queue.push_back({EventKind::Mo
 void Input::pointerUp(int id, Vec2 p) { state().queue.push_back({EventKind::Up, id, p}); }
 void Input::pointerCancel(int id) { state().queue.push_back({EventKind::Cancel, id, {}}); }
 void Input::scroll(float delta) { state().scrollQueued += delta; }
-bool Input::hasPendingEvents() { return !state().queue.empty() || state().scrollQueued != 0; }
+bool Input::hasPendingEvents() {
+  return !state().queue.empty() || state().scrollQueued != 0 || !state().textQueued.empty();
+}
 
 void Input::beginFrame(double time) {
   State& s = state();
@@ -69,6 +82,8 @@ void Input::beginFrame(double time) {
   s.lastFrameTime = time;
   s.scrollThisFrame = s.scrollQueued;
   s.scrollQueued = 0;
+  s.textThisFrame = std::move(s.textQueued);
+  s.textQueued.clear();
   s.mouseWasDown = s.mouseDown;
 
   // Touches that ended last frame are gone; the rest are stationary until an event moves them.
@@ -142,5 +157,103 @@ void Input::beginFrame(double time) {
 }
 
 void Input::reset() { state() = State{}; }
+
+const std::vector<TextEvent>& Input::textEvents() { return state().textThisFrame; }
+
+void Input::textInput(std::string utf8) {
+  TextEvent e;
+  e.kind = TextEvent::Kind::Commit;
+  e.text = std::move(utf8);
+  state().textQueued.push_back(std::move(e));
+}
+
+void Input::textComposition(std::string utf8, int cursor) {
+  TextEvent e;
+  e.kind = TextEvent::Kind::Composition;
+  e.text = std::move(utf8);
+  e.cursor = cursor;
+  state().textQueued.push_back(std::move(e));
+}
+
+void Input::textKey(TextKey key, bool shift) {
+  TextEvent e;
+  e.kind = TextEvent::Kind::Key;
+  e.key = key;
+  e.shift = shift;
+  state().textQueued.push_back(std::move(e));
+}
+
+void Input::feedTextEvent(const SDL_Event& e) {
+  if (e.type == SDL_TEXTINPUT) {
+    textInput(e.text.text);
+    return;
+  }
+  if (e.type == SDL_TEXTEDITING) {
+    textComposition(e.edit.text, e.edit.start);
+    return;
+  }
+  if (e.type != SDL_KEYDOWN) return;
+  const Uint16 mod = e.key.keysym.mod;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool command = (mod & (KMOD_CTRL | KMOD_GUI)) != 0;
+  switch (e.key.keysym.sym) {
+    case SDLK_BACKSPACE: textKey(TextKey::Backspace, shift); break;
+    case SDLK_DELETE: textKey(TextKey::Delete, shift); break;
+    case SDLK_LEFT: textKey(TextKey::Left, shift); break;
+    case SDLK_RIGHT: textKey(TextKey::Right, shift); break;
+    case SDLK_UP: textKey(TextKey::Up, shift); break;
+    case SDLK_DOWN: textKey(TextKey::Down, shift); break;
+    case SDLK_HOME: textKey(TextKey::Home, shift); break;
+    case SDLK_END: textKey(TextKey::End, shift); break;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: textKey(TextKey::Enter, shift); break;
+    case SDLK_ESCAPE: textKey(TextKey::Escape, shift); break;
+    case SDLK_a: if (command) textKey(TextKey::SelectAll); break;
+    case SDLK_c: if (command) textKey(TextKey::Copy); break;
+    case SDLK_x: if (command) textKey(TextKey::Cut); break;
+    case SDLK_v: if (command) textKey(TextKey::Paste); break;
+    default: break;
+  }
+}
+
+void Input::startTextInput(Rect r) {
+  state().textInputActive = true;
+  if (!haveVideo()) return;
+  // SDL wants window coordinates with the origin at the top left.
+  SDL_Rect rect{static_cast<int>(r.x), 0, static_cast<int>(r.width), static_cast<int>(r.height)};
+  if (SDL_Window* w = SDL_GL_GetCurrentWindow()) {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w, &ww, &wh);
+    SDL_GL_GetDrawableSize(w, &dw, &dh);
+    const float sx = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
+    const float sy = dh > 0 ? static_cast<float>(wh) / static_cast<float>(dh) : 1.0f;
+    rect = {static_cast<int>(r.x * sx), static_cast<int>((static_cast<float>(dh) - r.y - r.height) * sy),
+            static_cast<int>(r.width * sx), static_cast<int>(r.height * sy)};
+  }
+  SDL_SetTextInputRect(&rect);
+  SDL_StartTextInput();
+}
+
+void Input::stopTextInput() {
+  state().textInputActive = false;
+  if (haveVideo()) SDL_StopTextInput();
+}
+
+bool Input::isTextInputActive() { return state().textInputActive; }
+
+std::string Input::clipboardText() {
+  if (haveVideo()) {
+    char* text = SDL_GetClipboardText();
+    std::string out = text ? text : "";
+    SDL_free(text);
+    return out;
+  }
+  return localClipboard();
+}
+
+void Input::setClipboardText(const std::string& utf8) {
+  if (haveVideo() && SDL_SetClipboardText(utf8.c_str()) == 0) return;
+  localClipboard() = utf8;
+}
 
 }  // namespace engine

@@ -8,11 +8,31 @@
 
 #include "engine/base/math.h"
 
+#include <string>
 #include <vector>
+
+union SDL_Event;
 
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// Keys that edit text in a focused input field (the platform maps its shortcuts onto them).
+enum class TextKey { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Escape, SelectAll, Copy, Cut, Paste };
+
+// One step of text entry, in the order the platform reported them.
+struct TextEvent {
+  enum class Kind {
+    Commit,       // `text` was typed (or committed by the input method)
+    Composition,  // the input method's unfinished text is now `text` ("" ends it)
+    Key,          // an editing key
+  };
+  Kind kind = Kind::Commit;
+  std::string text;              // UTF-8
+  int cursor = 0;                // Composition: the caret within it, in characters
+  TextKey key = TextKey::Enter;  // Key
+  bool shift = false;            // Key: extends the selection
+};
 
 struct Touch {
   int fingerId = 0;
@@ -50,6 +70,24 @@ class Input {
   // True when events are queued that the next frame will apply.
   static bool hasPendingEvents();
   static void reset();
+
+  // ---- Text entry ----
+  // This frame's text events (queued ones move here in beginFrame).
+  static const std::vector<TextEvent>& textEvents();
+  static void textInput(std::string utf8);
+  static void textComposition(std::string utf8, int cursor);
+  static void textKey(TextKey key, bool shift = false);
+  // Feeds SDL's text input, text editing and key-down events (others are ignored); editing
+  // keys and the clipboard shortcuts (Ctrl or Cmd with A, C, X, V) become text keys.
+  static void feedTextEvent(const SDL_Event& event);
+  // Asks the platform for text entry (the on-screen keyboard, the input method placed at the
+  // field's screen rectangle) or ends it.
+  static void startTextInput(Rect screenRect);
+  static void stopTextInput();
+  static bool isTextInputActive();
+  // The system clipboard; a process-local one when the platform has none (no video).
+  static std::string clipboardText();
+  static void setClipboardText(const std::string& utf8);
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@ struct Walk {
   const Canvas* canvas = nullptr;
   std::uint8_t stencil = 0;       // the mask that clips what is drawn now (0: none)
   std::uint8_t nextStencil = 1;   // each mask of a frame gets its own value
+  const ChildMaterialSource* materials = nullptr;  // the nearest soft mask above (none: own materials)
 
   void setStencil(std::uint8_t ref) {
     stencil = ref;
@@ -42,12 +43,20 @@ struct Walk {
       (*visit)(graphic, *canvas);
       return;
     }
-    if (alpha <= 0.0f || graphic.color().a <= 0.0f) return;
+    const Color tint = Color(1, 1, 1, alpha) * graphic.tintColor();
+    if (tint.a <= 0.0f || graphic.color().a <= 0.0f) return;
     mesh.clear();
-    graphic.populateMesh(mesh, world, Color(1, 1, 1, alpha));
+    graphic.populateMesh(mesh, world, tint);
     if (mesh.indices.empty()) return;
+    const Material* material = graphic.material().get();
+    if (materials) {
+      if (MaterialPtr swapped = materials->childMaterial(graphic)) {
+        out->retain(swapped);
+        material = swapped.get();
+      }
+    }
     out->addMesh(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
-                 graphic.mainTexture(), graphic.material().get());
+                 graphic.mainTexture(), material);
   }
 
   // Writes the source's shape into the stencil under a fresh value and returns it.
@@ -97,11 +106,18 @@ struct Walk {
       drawGraphic(*graphic, world, alpha);
       setStencil(outer);
     }
+    const ChildMaterialSource* outerMaterials = materials;
+    for (const auto& c : o.components())
+      if (auto* m = dynamic_cast<const ChildMaterialSource*>(c.get()); m && c->enabled() && !c->isDestroyPending()) {
+        materials = m;
+        break;
+      }
     for (std::size_t i = 0; i < o.childCount(); ++i) {
       if (source && ref) setStencil(i < unclippedFrom ? ref : outer);
       object(*o.child(i), world, alpha, false);
     }
     if (stencil != outer) setStencil(outer);
+    materials = outerMaterials;
   }
 };
 

@@ -3,12 +3,23 @@
 // in sorting order, children after their parents. Fade-group alpha multiplies the colours.
 
 #include "engine/gfx/draw_list.h"
+#include "engine/gfx/material.h"
 
 #include <functional>
 
 namespace engine {
 
 class Graphic;
+
+// A component that changes the material of the graphics below its object (the soft mask).
+// The painter asks the nearest enabled one above a graphic; the object's own graphics draw
+// with their own materials.
+class ChildMaterialSource {
+ public:
+  virtual ~ChildMaterialSource() = default;
+  // The material to draw `graphic` with this frame, or nullptr to keep its own.
+  virtual MaterialPtr childMaterial(const Graphic& graphic) const = 0;
+};
 
 class CanvasPainter {
  public:

@@ -5,6 +5,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_painter.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/mask.h"
 
 #include <algorithm>
 #include <map>
@@ -23,6 +24,64 @@ GameObject* handlerObject(GameObject* from) {
   return h ? dynamic_cast<Component*>(h)->gameObject() : nullptr;
 }
 
+// Whether drawing clips `g` to the mask on `o` (see Mask: an own-graphic source clips the
+// object's other graphics and every descendant; a source below clips the object's graphics
+// and the children before the one holding the source).
+bool maskClips(const GameObject& o, const Graphic& source, const Graphic& g) {
+  const GameObject* at = g.gameObject();
+  if (at == &o) return &g != &source;
+  if (source.gameObject() == &o) return true;
+  const GameObject* child = at;
+  while (child->parent() != &o) child = child->parent();
+  for (std::size_t i = 0; i < o.childCount(); ++i) {
+    const GameObject* c = o.child(i);
+    if (source.gameObject() == c || source.gameObject()->isChildOf(c)) return child->siblingIndex() < static_cast<int>(i);
+  }
+  return true;
+}
+
+// A point hits a graphic only where it is drawn: inside the nearest mask that clips it (masks
+// do not nest, as in drawing).
+bool insideMask(const Graphic& g, Vec2 point) {
+  for (const GameObject* o = g.gameObject(); o; o = o->parent()) {
+    const Mask* mask = o->getComponent<Mask>();
+    if (!mask || !mask->enabled()) continue;
+    const Graphic* source = mask->source ? mask->source.get() : o->getComponent<Graphic>();
+    if (!source || !source->isActiveAndEnabled()) continue;
+    if (maskClips(*o, *source, g)) return source->raycast(point);
+  }
+  return true;
+}
+
+struct Hover {
+  Weak<GameObject> object;
+  Vec2 lastMouse{-1.0f};
+};
+
+Hover& hover() {
+  static Hover h;
+  return h;
+}
+
+// Sends exit to the object the mouse left and enter to the one it is over now.
+void updateHover() {
+  Hover& h = hover();
+  const Vec2 mouse = Input::mousePosition();
+  bool changed = mouse != h.lastMouse;
+  for (const Touch& t : Input::touches())
+    changed = changed || t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  if (!changed) return;
+  h.lastMouse = mouse;
+  GameObject* over = handlerObject<IPointerEnterHandler>(EventSystem::raycast(mouse));
+  if (over == h.object.get()) return;
+  PointerEventData e;
+  e.position = e.pressPosition = mouse;
+  if (GameObject* old = h.object.get())
+    if (auto* exit = EventSystem::findHandler<IPointerExitHandler>(old)) exit->onPointerExit(e);
+  h.object = over;
+  if (over) EventSystem::findHandler<IPointerEnterHandler>(over)->onPointerEnter(e);
+}
+
 }  // namespace
 
 std::vector<Graphic*> EventSystem::raycastAll(Vec2 point) {
@@ -30,7 +89,7 @@ std::vector<Graphic*> EventSystem::raycastAll(Vec2 point) {
   CanvasPainter::forEachGraphic([&](Graphic& g, const Canvas& canvas) {
     if (!canvas.raycasting || !g.raycastTarget() || !g.isActiveAndEnabled()) return;
     if (!CanvasGroup::effectiveFor(*g.gameObject()).blocksRaycasts) return;
-    if (g.raycast(point)) hits.push_back(&g);
+    if (g.raycast(point) && insideMask(g, point)) hits.push_back(&g);
   });
   std::reverse(hits.begin(), hits.end());
   return hits;
@@ -59,6 +118,7 @@ bool EventSystem::sendClick(GameObject& target) {
 }
 
 void EventSystem::process() {
+  updateHover();
   auto& state = pointers();
   for (const Touch& t : Input::touches()) {
     PointerEventData& e = state[t.fingerId];
@@ -106,6 +166,9 @@ void EventSystem::process() {
   }
 }
 
-void EventSystem::reset() { pointers().clear(); }
+void EventSystem::reset() {
+  pointers().clear();
+  hover() = Hover{};
+}
 
 }  // namespace engine

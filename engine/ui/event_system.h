@@ -1,7 +1,8 @@
 #pragma once
 // Raycasting over interface graphics and pointer event dispatch. Graphics are hit in reverse
 // draw order (the top one first), over canvases that have raycasting on; a graphic must be a
-// raycast target, active, and under fade groups that block raycasts.
+// raycast target, active, and under fade groups that block raycasts, and the point must lie
+// inside the mask that clips its drawing, if one does.
 
 #include "engine/base/math.h"
 #include "engine/ui/pointer_events.h"
@@ -12,6 +13,20 @@ namespace engine {
 
 class GameObject;
 class Graphic;
+
+// Hover: the mouse (pointer 0) entering and leaving an object. The event goes to the nearest
+// object, from the top graphic under the mouse up through its parents, that implements the
+// interface; it is looked up again whenever the mouse moves or a touch begins or ends.
+class IPointerEnterHandler {
+ public:
+  virtual ~IPointerEnterHandler() = default;
+  virtual void onPointerEnter(PointerEventData& event) = 0;
+};
+class IPointerExitHandler {
+ public:
+  virtual ~IPointerExitHandler() = default;
+  virtual void onPointerExit(PointerEventData& event) = 0;
+};
 
 class EventSystem {
  public:

@@ -12,6 +12,12 @@ void Graphic::setColor(Color c) {
   Redraw::request();
 }
 
+void Graphic::setTintColor(Color c) {
+  if (tint_ == c) return;
+  tint_ = c;
+  Redraw::request();
+}
+
 void Graphic::setMaterial(MaterialPtr m) {
   material_ = std::move(m);
   Redraw::request();

@@ -16,6 +16,10 @@ class Graphic : public Component {
   // nullptr means the default interface material.
   const MaterialPtr& material() const { return material_; }
   void setMaterial(MaterialPtr m);
+  // The state tint of a widget (normal, pressed, disabled ...), multiplied with the colour
+  // when drawn but kept apart from it, so code that reads colour() sees the item's colour.
+  Color tintColor() const { return tint_; }
+  void setTintColor(Color c);
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool on) { raycastTarget_ = on; }
 
@@ -36,6 +40,7 @@ class Graphic : public Component {
 
  private:
   Color color_ = Color::white();
+  Color tint_ = Color::white();
   MaterialPtr material_;
   bool raycastTarget_ = true;
 };

@@ -1,0 +1,280 @@
+#include "engine/io/web_request.h"
+
+#include "engine/base/log.h"
+#include "engine/io/detail/deferred_calls.h"
+#include "engine/io/paths.h"
+
+#include <curl/curl.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unistd.h>
+#include <utility>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Transfer {
+  WebRequest::Id id = 0;
+  CURL* easy = nullptr;
+  WebRequest::Callback callback;
+  WebRequestOptions options;
+  WebResponse response;
+  int fd = -1;
+  // Set by the body writer when it stops a transfer (limit passed, file write failed), so
+  // the reason given is ours rather than curl's generic write error.
+  std::string failure;
+  char curlError[CURL_ERROR_SIZE] = {};
+};
+
+struct State {
+  CURLM* multi = nullptr;
+  WebRequest::Id nextId = 1;
+  std::map<WebRequest::Id, std::unique_ptr<Transfer>> transfers;
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+CURLM* multi() {
+  State& s = state();
+  if (!s.multi) {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    s.multi = curl_multi_init();
+  }
+  return s.multi;
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+std::size_t onBody(char* data, std::size_t size, std::size_t count, void* user) {
+  auto* t = static_cast<Transfer*>(user);
+  const std::size_t length = size * count;
+  if (t->response.bytes + length > t->options.maxBytes) {
+    t->failure = "the answer is larger than the limit of " + std::to_string(t->options.maxBytes) + " bytes";
+    return 0;
+  }
+  if (t->fd >= 0) {
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = ::write(t->fd, data + done, length - done);
+      if (n < 0) {
+        if (errno == EINTR) continue;
+        t->failure = "cannot write " + t->options.bodyFile + ": " + errnoText();
+        return 0;
+      }
+      done += static_cast<std::size_t>(n);
+    }
+  } else {
+    t->response.body.append(data, length);
+  }
+  t->response.bytes += length;
+  return length;
+}
+
+bool isHttp(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0 ||
+         url.rfind("HTTP://", 0) == 0 || url.rfind("HTTPS://", 0) == 0;
+}
+
+// Configures the easy handle; an error text when the request cannot start.
+std::string configure(Transfer& t) {
+  CURL* e = t.easy;
+  curl_easy_setopt(e, CURLOPT_URL, t.response.url.c_str());
+  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.curlError);
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "Vellory/1");
+  // A server may send us elsewhere, but never into the device's own files.
+  if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") != CURLE_OK ||
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+    return "this libcurl cannot restrict protocols";
+  }
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequestOptions::kMaxRedirects));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!t.options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caFile.c_str());
+
+  if (!t.options.bodyFile.empty()) {
+    t.fd = ::open(t.options.bodyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (t.fd < 0) return "cannot create " + t.options.bodyFile + ": " + errnoText();
+  }
+  if (curl_multi_add_handle(multi(), e) != CURLM_OK) return "cannot start the transfer";
+  return {};
+}
+
+// The readable reason a finished transfer failed, or empty.
+std::string failureOf(Transfer& t, CURLcode result) {
+  if (!t.failure.empty()) return t.failure;
+  if (result == CURLE_FILESIZE_EXCEEDED) {
+    return "the answer is larger than the limit of " + std::to_string(t.options.maxBytes) + " bytes";
+  }
+  if (result != CURLE_OK) {
+    std::string text = curl_easy_strerror(result);
+    if (t.curlError[0] != '\0') text += std::string(": ") + t.curlError;
+    return text;
+  }
+  if (isHttp(t.response.url) && (t.response.status < 200 || t.response.status > 299)) {
+    return "the server answered " + std::to_string(t.response.status);
+  }
+  return {};
+}
+
+// Detaches the transfer from curl, closes its body file (removing it on failure) and
+// returns what the callback needs.
+std::unique_ptr<Transfer> finish(WebRequest::Id id) {
+  State& s = state();
+  auto it = s.transfers.find(id);
+  if (it == s.transfers.end()) return nullptr;
+  std::unique_ptr<Transfer> t = std::move(it->second);
+  s.transfers.erase(it);
+  if (t->easy) {
+    curl_multi_remove_handle(multi(), t->easy);
+    curl_easy_cleanup(t->easy);
+    t->easy = nullptr;
+  }
+  if (t->fd >= 0) {
+    if (::close(t->fd) != 0 && t->response.ok()) {
+      t->response.error = "cannot write " + t->options.bodyFile + ": " + errnoText();
+    }
+    t->fd = -1;
+  }
+  if (!t->response.ok() && !t->options.bodyFile.empty()) ::unlink(t->options.bodyFile.c_str());
+  return t;
+}
+
+std::string percentEncodePath(std::string_view path) {
+  static const char* const kHex = "0123456789ABCDEF";
+  std::string out;
+  for (const char ch : path) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '-' || c == '.' || c == '_' || c == '~' || c == '/';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string expandResourceAddress(std::string_view address) {
+  static constexpr std::string_view kPlaceholder = "{resources}";
+  std::string out;
+  std::size_t from = 0;
+  while (true) {
+    const std::size_t at = address.find(kPlaceholder, from);
+    if (at == std::string_view::npos) break;
+    out.append(address.substr(from, at - from));
+    out += percentEncodePath(Paths::resourcePath());
+    from = at + kPlaceholder.size();
+  }
+  out.append(address.substr(from));
+  return out;
+}
+
+std::string addressForLog(std::string_view address) {
+  const std::size_t scheme = address.find("://");
+  if (scheme == std::string_view::npos) return std::string(address);
+  const std::size_t hostStart = scheme + 3;
+  const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
+  const std::string_view authority =
+      address.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
+  const std::size_t at = authority.rfind('@');
+  if (at == std::string_view::npos) return std::string(address);
+  return std::string(address.substr(0, hostStart)) + "***" + std::string(address.substr(hostStart + at));
+}
+
+WebRequest::Id WebRequest::get(const std::string& url, Callback callback, const WebRequestOptions& options) {
+  State& s = state();
+  auto t = std::make_unique<Transfer>();
+  t->id = s.nextId++;
+  t->callback = std::move(callback);
+  t->options = options;
+  t->response.url = url;
+  multi();
+  t->easy = curl_easy_init();
+  std::string error = t->easy ? configure(*t) : std::string("cannot create a transfer");
+  if (!error.empty()) {
+    // Reported from the next poll, like every other result; the handle never reached curl.
+    if (t->easy) {
+      curl_easy_cleanup(t->easy);
+      t->easy = nullptr;
+    }
+    t->response.error = std::move(error);
+  }
+  const Id id = t->id;
+  s.transfers.emplace(id, std::move(t));
+  return id;
+}
+
+void WebRequest::cancel(Id id) {
+  auto t = finish(id);
+  if (t && !t->options.bodyFile.empty()) ::unlink(t->options.bodyFile.c_str());
+}
+
+void WebRequest::poll() {
+  State& s = state();
+  std::vector<Id> done;
+  for (const auto& [id, t] : s.transfers)
+    if (!t->easy) done.push_back(id);  // failed to start
+
+  if (!s.transfers.empty()) {
+    int running = 0;
+    curl_multi_perform(multi(), &running);
+    int queued = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi(), &queued)) {
+      if (msg->msg != CURLMSG_DONE) continue;
+      Transfer* t = nullptr;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      if (!t) continue;
+      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->response.status);
+      t->response.error = failureOf(*t, msg->data.result);
+      done.push_back(t->id);
+    }
+  }
+
+  // Callbacks run after curl's bookkeeping, so they may start or cancel requests freely.
+  for (const Id id : done) {
+    auto t = finish(id);
+    if (t && t->callback) t->callback(t->response);
+  }
+  detail::runDeferredCalls();
+}
+
+void WebRequest::wait(int milliseconds) {
+  if (detail::deferredCallCount() > 0) return;
+  for (const auto& [id, t] : state().transfers)
+    if (!t->easy) return;  // a start failure is ready to be delivered
+  curl_multi_poll(multi(), nullptr, 0, milliseconds, nullptr);
+}
+
+std::size_t WebRequest::pendingCount() { return state().transfers.size() + detail::deferredCallCount(); }
+
+void WebRequest::reset() {
+  std::vector<Id> ids;
+  for (const auto& [id, t] : state().transfers) ids.push_back(id);
+  for (const Id id : ids) cancel(id);
+  detail::clearDeferredCalls();
+}
+
+}  // namespace engine

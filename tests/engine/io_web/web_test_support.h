@@ -1,0 +1,84 @@
+#pragma once
+// Shared by the web request and bundle cache tests: a fresh data folder per test, one
+// loopback server per test program serving a folder of bundle fixtures, and a loop that
+// polls until a condition holds. Each test's addresses carry the test's name as their query,
+// so counts of requests and cache entries never mix between tests.
+
+#include "engine/base/log.h"
+#include "engine/io/bundle_cache.h"
+#include "engine/io/paths.h"
+#include "engine/io/web_request.h"
+#include "tests/engine/io/temp_dir.h"
+#include "tests/support/bundle_server.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace engine::test {
+
+inline std::string fixture(const std::string& name) { return std::string(VELLORY_TEST_DATA_DIR) + "/bundles/" + name; }
+
+// Polls (waiting for transfer activity in between) until done() holds. The limit only keeps
+// a broken build from hanging; no test depends on how long anything takes.
+inline bool pollUntil(const std::function<bool()>& done) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    WebRequest::wait(20);
+    WebRequest::poll();
+  }
+  return true;
+}
+
+// The folder the shared server serves (fixtures copied in; tests may add files with names
+// of their own) and the server itself, started on first use.
+struct SharedServer {
+  TempDir dir;
+  std::unique_ptr<vellory::test::BundleServer> server;
+
+  static SharedServer& get() {
+    static SharedServer shared;
+    return shared;
+  }
+  std::string root() const { return dir.file("served"); }
+
+ private:
+  SharedServer() {
+    std::filesystem::create_directories(root());
+    for (const char* name : {"good.bundle", "empty.bundle", "name_climbs_out.bundle", "not_a_picture.bundle",
+                             "truncated.bundle", "not_a_zip.bundle"}) {
+      std::filesystem::copy_file(fixture(name), root() + "/" + name);
+    }
+    server = std::make_unique<vellory::test::BundleServer>(root(), dir.file("server"));
+  }
+};
+
+class WebTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    log::setQuiet(true);
+    ASSERT_TRUE(Paths::configure(dir.file("data")));
+    ASSERT_TRUE(server().ok()) << server().error();
+  }
+  void TearDown() override {
+    BundleCache::reset();
+    WebRequest::reset();
+    log::setQuiet(false);
+  }
+
+  static vellory::test::BundleServer& server() { return *SharedServer::get().server; }
+  static std::string root() { return SharedServer::get().root(); }
+  static std::string testName() { return ::testing::UnitTest::GetInstance()->current_test_info()->name(); }
+  // The shared server's address for path, marked with this test's name.
+  static std::string at(const std::string& path) { return server().url(path) + "?" + testName(); }
+  static int hits(const std::string& path) { return server().hits(path + "?" + testName()); }
+
+  TempDir dir;
+};
+
+}  // namespace engine::test
