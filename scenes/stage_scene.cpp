@@ -1,6 +1,7 @@
 #include "scenes/stage_scene.h"
 
 #include "engine/base/log.h"
+#include "engine/fx/soft_mask.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -11,6 +12,7 @@
 #include "scenes/menu_placeholder.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
+#include "src/portrait/portrait_commands.h"
 
 using namespace engine;
 
@@ -142,6 +144,7 @@ void build(Scene& scene) {
   bangs.image->setColor(hairTone);
   Part shine = part("shine", bangs.object, {0, 0}, picture("stage", "shine"));
   stretch(shine.object);
+  bangs.object->addComponent<SoftMask>();  // the highlight shows only on the bangs
 
   // 2: the first-run tutorial; 3: the particle effects.
   group("tutorial", stage);
@@ -183,6 +186,7 @@ void build(Scene& scene) {
 void registerStageScene() {
   SceneManager::registerScene(0, "stage", build);
   registerMenuPlaceholder();
+  PortraitCommands::registerAll();
 }
 
 }  // namespace scenes

@@ -3,9 +3,9 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/io/config.h"
-#include "engine/io/paths.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
+#include "engine/io/web_request.h"
 #include "src/core/vlr_utils.h"
 
 namespace {
@@ -58,9 +58,7 @@ void ResourcesManager::PopulateItemLookup() {
 std::string ResourcesManager::baseUrl() {
   // "{resources}" stands for the installed resources folder, so the default install reads its
   // own bundles through file:// addresses.
-  std::string base = engine::Config::getString("assets.base_url", "file://{resources}/bundles");
-  const std::string token = "{resources}";
-  if (auto at = base.find(token); at != std::string::npos) base.replace(at, token.size(), engine::Paths::resourcePath());
+  std::string base = engine::expandResourceAddress(engine::Config::getString("assets.base_url", "file://{resources}/bundles"));
   while (!base.empty() && base.back() == '/') base.pop_back();
   return base;
 }

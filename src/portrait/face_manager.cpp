@@ -8,10 +8,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/screen.h"
 #include "engine/scene/time.h"
+#include "src/ads/ad_manager.h"
 #include "src/assets/resources_manager.h"
+#include "src/assets/vlr_assets.h"
 #include "src/assets/wallet.h"
 #include "src/core/vlr_utils.h"
 #include "src/lang/vlr_lang.h"
+#include "src/portrait/portrait_commands.h"
 
 #include <SDL_timer.h>
 #include <nlohmann/json.hpp>
@@ -56,6 +59,7 @@ void FaceManager::setStars(std::uint32_t value) {
 void FaceManager::start() {
   if (instance_ != this) return;
   setUpDelegates();
+  VLRAssets::setRoutineOwner(gameObject());
   xtraStuff.clear();
   if (engine::GameObject* background = gameObject()->child(0))
     xtraStuff["bg"] = ImageRef(background->getComponent<engine::Image>());
@@ -70,6 +74,7 @@ void FaceManager::start() {
     Intro();
   }
   loadAds();
+  PortraitCommands::onStageStarted();
 }
 
 Vec2 FaceManager::randomScreenPoint() const {
@@ -90,6 +95,8 @@ void FaceManager::Intro() {
 
 void FaceManager::loadAds() {
   engine::log::info("LOAD ADS {}", ResourcesManager::rewardedVidID);
+  ADManager::InitializeAds(ResourcesManager::rewardedVidID);
+  ADManager::LoadRewardedVideos(ResourcesManager::rewardedVidID);
 }
 
 void FaceManager::update() {

@@ -14,6 +14,8 @@
 #include "engine/motion/routine_handle.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
+#include "src/core/item_type.h"
+#include "src/core/undo_info.h"
 #include "src/portrait/tap_handlers.h"
 
 #include <array>
@@ -69,6 +71,26 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   void Intro();
   void loadAds();
 
+  // ---- putting items on and taking them off ----
+  // Puts picture `newThang` of kind `it` on the portrait and returns the undo record.
+  UndoInfo faceSet(const engine::SpritePtr& newThang, itemType it);
+  // Takes off the item with this key.
+  void Remove(const std::string& key);
+  // The portrait picture that shows a key: the fixed parts first, then the register.
+  engine::Image* getImage(const std::string& key);
+  // Places the items whose position depends on the picture's name.
+  void SetPositionSensitiveItem(UndoInfo& UI, const std::string& key, const std::string& spriteName, bool setBefore);
+  void setUndoInfo(engine::Vec2 placement, engine::Image* dup, engine::GameObject* parent, int index,
+                   const std::string& key, UndoInfo& hm, bool setBefore);
+  void setUndoInfoTwo(engine::Vec2 placement, engine::Vec2 placement2, engine::Image* dup, engine::GameObject* parent,
+                      engine::GameObject* parent2, int index, const std::string& key, UndoInfo& hm, bool setBefore);
+  engine::Image* newImgAt(const std::string& key, engine::Vec2 pos, engine::Image* dup, engine::GameObject* parent,
+                          int index);
+  void setUIParams(const engine::SpritePtr& newThang, itemType it, UndoInfo& UI, bool setSet2);
+  engine::Color handSkin() const;
+  // The record of the last faceSet (shown in the state dump).
+  const UndoInfo& lastUndo() const { return lastUndo_; }
+
   // Starts a blink (used by the look and idle routines, and by tests).
   void startBlink();
 
@@ -93,6 +115,13 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   engine::Vec2 randomScreenPoint() const;
   engine::GameObject* mouthGroup() const;
 
+  bool worn(const std::string& key) const { return xtraStuff.count(key) != 0; }
+  engine::Image* wornImage(const std::string& key) const;
+  int layerOf(const std::string& key) const;  // sibling index of a worn picture, or -1
+  void dropSecond(UndoInfo& UI, const std::string& key);
+  void applyKind(const engine::SpritePtr& newThang, itemType it, const std::string& key, UndoInfo& UI, bool& done);
+
   static inline FaceManager* instance_ = nullptr;
+  UndoInfo lastUndo_;
   std::uint32_t starCount_ = 0;
 };

@@ -1,0 +1,102 @@
+#include "src/portrait/face_effects.h"
+
+#include "engine/base/log.h"
+#include "engine/fx/bloom_effect.h"
+#include "engine/fx/ramp_effect.h"
+#include "engine/fx/soft_mask.h"
+#include "engine/fx/threshold_effect.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/camera.h"
+#include "src/assets/resources_manager.h"
+#include "src/assets/vlr_assets.h"
+#include "src/effects/color_fx.h"
+#include "src/effects/four_gradient.h"
+#include "src/effects/glitch.h"
+#include "src/effects/pattern.h"
+#include "src/effects/water_script.h"
+#include "src/effects/waterfall_script.h"
+#include "src/effects/wing.h"
+
+namespace FaceEffects {
+namespace {
+
+engine::GameObject* mainCameraObject() {
+  engine::Camera* camera = engine::Camera::main();
+  return camera ? camera->gameObject() : nullptr;
+}
+
+template <class Effect>
+void disableOnCamera() {
+  if (engine::GameObject* cam = mainCameraObject())
+    if (auto* effect = cam->getComponent<Effect>()) effect->setEnabled(false);
+}
+
+}  // namespace
+
+void ensureWater(engine::Image& image) {
+  if (!image.getComponent<WaterScript>()) image.gameObject()->addComponent<WaterScript>();
+}
+
+std::optional<engine::Color> ensureWaterfall(engine::Image& image) {
+  if (auto* fall = image.getComponent<WaterfallScript>()) return fall->LightColor;
+  image.gameObject()->addComponent<WaterfallScript>();
+  return std::nullopt;
+}
+
+void ensureWings(engine::Image* first, engine::Image* second, float upperLimit) {
+  if (!first || first->getComponent<Wing>()) return;
+  for (engine::Image* wing : {first, second}) {
+    if (!wing) continue;
+    wing->transform().setPivot({0, 0});
+    wing->gameObject()->addComponent<Wing>()->upperLimit = upperLimit;
+  }
+}
+
+void enableGlitch(float colorDrift) {
+  engine::GameObject* cam = mainCameraObject();
+  if (!cam) return;
+  auto* glitch = cam->getComponent<Glitch>();
+  if (!glitch) glitch = cam->addComponent<Glitch>();
+  glitch->colorDrift = colorDrift;
+  glitch->setEnabled(true);
+}
+
+void disableCameraEffect(const std::string& key) {
+  if (key == "GX") disableOnCamera<Glitch>();
+  else if (key == "BM") disableOnCamera<engine::BloomEffect>();
+  else if (key == "CX") disableOnCamera<ColorFX>();
+  else if (key == "BN") disableOnCamera<engine::ThresholdEffect>();
+  else if (key == "RP") disableOnCamera<engine::RampEffect>();
+}
+
+void removeGradient(engine::Image* bangs, engine::Image* hair) {
+  if (hair) hair->setMaterial(nullptr);
+  if (!bangs) return;
+  if (auto* gradient = bangs->getComponent<FourGradient>()) engine::destroy(gradient);
+  if (auto* mask = bangs->getComponent<engine::SoftMask>()) mask->setEnabled(true);
+  if (engine::GameObject* first = bangs->gameObject()->child(0)) first->setActive(true);
+}
+
+void removePattern(engine::Image* image) {
+  if (!image) return;
+  if (auto* pattern = image->getComponent<Pattern>()) engine::destroy(pattern);
+}
+
+engine::Color cameraBackground() {
+  engine::Camera* camera = engine::Camera::main();
+  return camera ? camera->backgroundColor() : engine::Color::black();
+}
+
+void destroyEffect(const std::string& name) {
+  engine::GameObject* holder = engine::GameObject::findWithTag("Finish");
+  if (!holder) return;
+  if (engine::GameObject* effect = holder->find(name)) engine::destroy(effect);
+}
+
+void requestSecondPicture(const std::string& name, const std::string& folder,
+                          std::function<void(engine::SpritePtr)> callback) {
+  VLRAssets::getSpriteFromAsset(name, ResourcesManager::baseUrl() + "/" + folder,
+                                [callback = std::move(callback)](engine::SpritePtr sprite, bool) { callback(sprite); });
+}
+
+}  // namespace FaceEffects
