@@ -10,6 +10,7 @@
 #include "src/portrait/face_manager.h"
 
 #include <fmt/format.h>
+#include <cstdio>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -120,8 +121,21 @@ std::string wear(const std::string& kind, const std::string& picture) {
 }
 
 void registerAll() {
-  engine::Script::addCommand("wear", 2, [](const engine::ScriptCommand& c) {
+  // wear KIND PICTURE [#rrggbb]: the colour tints what the item put on.
+  engine::Script::addCommand("wear", -1, [](const engine::ScriptCommand& c) {
+    if (c.args.size() != 2 && c.args.size() != 3) return std::string("wear takes KIND PICTURE [#rrggbb]");
+    std::optional<engine::Color> tint;
+    if (c.args.size() == 3) {
+      unsigned rgb = 0;
+      if (c.args[2].size() != 7 || c.args[2][0] != '#' || std::sscanf(c.args[2].c_str() + 1, "%6x", &rgb) != 1)
+        return fmt::format("the colour must be #rrggbb, not \"{}\"", c.args[2]);
+      tint = engine::Color::fromBytes((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
+    }
     std::string error = wear(c.args[0], c.args[1]);
+    if (error.empty() && tint)
+      if (FaceManager* fm = FaceManager::Instance())
+        for (engine::Image* i : {fm->lastUndo().set.get(), fm->lastUndo().set2.get()})
+          if (i) i->setColor(*tint);
     engine::App::step();
     return error;
   });
