@@ -448,10 +448,13 @@ void FaceManager::applyKind(const engine::SpritePtr& newThang, itemType it, cons
           FaceManager* fm = self.get();
           if (!fm) return;
           UndoInfo later = base;
-          fm->SetPositionSensitiveItem(later, "HA", name, true);
-          if (Image* s2 = later.set2.get()) {
-            if (!handWorn) s2->setColor(fm->handSkin());
-            if (second) s2->setSprite(second);
+          // Without its second picture (no bundle) the hand stays a single picture.
+          if (second) {
+            fm->SetPositionSensitiveItem(later, "HA", name, true);
+            if (Image* s2 = later.set2.get()) {
+              if (!handWorn) s2->setColor(fm->handSkin());
+              s2->setSprite(second);
+            }
           }
           fm->setUIParams(newThang, itemType::HANDS, later, false);
           fm->lastUndo_ = later;
@@ -464,9 +467,15 @@ void FaceManager::applyKind(const engine::SpritePtr& newThang, itemType it, cons
       two({0, -190}, {0, 438.97f}, blushT, nullptr, objectOf(skin[4]), -1);
       if (Image* s = UI.set.get()) s->gameObject()->setSiblingIndex(1);
       if (!wasWorn) {
+        // The second picture shows once it has come from the body bundle; until then (and for
+        // good when it cannot be had) the item is its first picture alone.
         engine::Weak<Image> set2 = UI.set2;
+        if (Image* s2 = set2.get()) s2->gameObject()->setActive(false);
         FaceEffects::requestSecondPicture("cyborg2", "body", [set2](engine::SpritePtr second) {
-          if (Image* s2 = set2.get(); s2 && second) s2->setSprite(second);
+          Image* s2 = set2.get();
+          if (!s2 || !second) return;
+          s2->setSprite(second);
+          s2->gameObject()->setActive(true);
         });
       }
       setUIParams(newThang, it, UI, false);

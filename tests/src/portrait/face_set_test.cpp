@@ -202,6 +202,21 @@ TEST_F(FaceSetTest, StickersHandsAndMirroredPairs) {
   EXPECT_NE(skin, Color(0.2f, 0.3f, 0.4f, 1));
 }
 
+TEST_F(FaceSetTest, SecondPicturesThatCannotBeHadLeaveOnePicture) {
+  ASSERT_TRUE(Config::setOverride("assets.base_url=\"file:///nonexistent/vellory/bundles\""));
+  fm->faceSet(pic("hands", "HApaw"), itemType::HANDS);
+  const UndoInfo cyborg = fm->faceSet(pic("body", "cyborg"), itemType::cyborg);
+  for (int i = 0; i < 24; ++i) frame();
+  ASSERT_NE(fm->getImage("HA"), nullptr);
+  EXPECT_EQ(fm->xtraStuff.count("HA2"), 0u);
+  ASSERT_TRUE(cyborg.set2);
+  EXPECT_FALSE(cyborg.set2->gameObject()->activeSelf());
+  EXPECT_TRUE(cyborg.set->gameObject()->activeSelf());
+  fm->Remove("cy");  // both go, the hidden one too
+  frame();
+  EXPECT_FALSE(cyborg.set2);
+}
+
 TEST_F(FaceSetTest, BackgroundColourAndEffectMarkers) {
   Image* bg = fm->getImage("bg");
   ASSERT_NE(bg, nullptr);
