@@ -161,9 +161,9 @@ engine::GameObject* FaceManager::mouthGroup() const {
   return l ? l->gameObject()->parent() : nullptr;
 }
 
-engine::Routine FaceManager::lookRoutine(Vec2 target) {
-  const float duration = engine::Random::range(0.4f, 1.0f);
-  from = towards;
+// Moves `towards` from `from` to the target with a smoothstep over duration, posing the face
+// every frame, and ends exactly at the target.
+engine::Routine FaceManager::moveFace(Vec2 target, float duration) {
   engine::GameObject* teeth = mouthGroup();
   float elapsed = 0;
   while (elapsed < duration) {
@@ -177,6 +177,12 @@ engine::Routine FaceManager::lookRoutine(Vec2 target) {
   // Arrive exactly: the last in-between frame stops short of the target.
   towards = target;
   setFaceAtAngle(towards, teeth);
+}
+
+engine::Routine FaceManager::lookRoutine(Vec2 target) {
+  const float duration = engine::Random::range(0.4f, 1.0f);
+  from = towards;
+  co_await moveFace(target, duration);
   co_await engine::seconds(0.7f);
   from = target;
   if (updateDelegate && engine::Random::value() > 0.7f) startBlink();
@@ -194,21 +200,10 @@ void FaceManager::doMotion(bool on) {
 
 engine::Routine FaceManager::idleRoutine() {
   co_await engine::nextFrame();
-  engine::GameObject* teeth = mouthGroup();
   while (!AnimateRoutine.isNone()) {
     const float duration = engine::Random::range(1.4f, 4.0f);
     const Vec2 target = randomScreenPoint();
-    float elapsed = 0;
-    while (elapsed < duration) {
-      const float s = elapsed / duration;
-      const float e = s * s * (3 - 2 * s);
-      towards = from + (target - from) * e;
-      setFaceAtAngle(towards, teeth);
-      co_await engine::nextFrame();
-      elapsed += engine::Time::deltaTime();
-    }
-    towards = target;
-    setFaceAtAngle(towards, teeth);
+    co_await moveFace(target, duration);
     from = target;
     if (updateDelegate && engine::Random::value() > 0.5f && xtraStuff.count("el") == 0) startBlink();
   }

@@ -108,6 +108,7 @@ class FaceManager : public engine::ComponentT<FaceManager> {
  private:
   void readTouch();
   void lookAtTouch();
+  engine::Routine moveFace(engine::Vec2 target, float duration);
   engine::Routine lookRoutine(engine::Vec2 target);
   engine::Routine idleRoutine();
   engine::Routine blinkRoutine();
