@@ -12,6 +12,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/pointer_events.h"
 
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -132,17 +134,7 @@ TEST_F(HeadlessRunTest, ScreenshotMatchesTheReviewedPictureAndDumpShowsTheScript
   ASSERT_TRUE(shot) << shot.error();
   EXPECT_EQ(shot->width, 270);
   EXPECT_EQ(shot->height, 480);
-  const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/app/headless_scene.png";
-  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(writePngFile(goldenPath, *shot));
-  }
-  auto golden = loadImageFile(goldenPath);
-  ASSERT_TRUE(golden) << golden.error();
-  ASSERT_EQ(golden->rgba.size(), shot->rgba.size());
-  std::size_t off = 0;
-  for (std::size_t i = 0; i < shot->rgba.size(); ++i)
-    off += std::abs(int(shot->rgba[i]) - int(golden->rgba[i])) > 6;
-  EXPECT_LT(off, shot->rgba.size() / 500) << "pixels differ from the reviewed picture";
+  EXPECT_TRUE(vellory::test::matchesReviewedPicture(*shot, std::string(VELLORY_TEST_DATA_DIR) + "/app/headless_scene.png", 6, 500));
 
   std::ifstream in(dir / "dump.json");
   const auto dump = nlohmann::json::parse(in);

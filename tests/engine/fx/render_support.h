@@ -16,6 +16,8 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_painter.h"
 
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -111,22 +113,7 @@ inline std::array<int, 4> pixelAt(const ImageData& image, int x, int y) {
 // Same size as tests/data/fx/<name>.png and fewer than one channel value in 500 off by more
 // than 6.
 inline testing::AssertionResult matchesReviewedPicture(const ImageData& shot, const std::string& name) {
-  const std::string path = std::string(VELLORY_TEST_DATA_DIR) + "/fx/" + name + ".png";
-  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
-    if (Status s = writePngFile(path, shot); !s) return testing::AssertionFailure() << s.error();
-  }
-  auto golden = loadImageFile(path);
-  if (!golden) return testing::AssertionFailure() << golden.error();
-  if (golden->width != shot.width || golden->height != shot.height)
-    return testing::AssertionFailure() << name << ": the reviewed picture is " << golden->width << " x "
-                                       << golden->height << ", the shot " << shot.width << " x " << shot.height;
-  std::size_t off = 0;
-  for (std::size_t i = 0; i < shot.rgba.size(); ++i) off += std::abs(int(shot.rgba[i]) - int(golden->rgba[i])) > 6;
-  if (off * 500 < shot.rgba.size()) return testing::AssertionSuccess();
-  const std::string failed = (std::filesystem::temp_directory_path() / (name + ".failed.png")).string();
-  (void)writePngFile(failed, shot);
-  return testing::AssertionFailure() << name << ": " << off << " of " << shot.rgba.size()
-                                     << " channel values differ from the reviewed picture (shot written to " << failed << ")";
+  return vellory::test::matchesReviewedPicture(shot, std::string(VELLORY_TEST_DATA_DIR) + "/fx/" + name + ".png", 6, 500);
 }
 
 }  // namespace engine::test

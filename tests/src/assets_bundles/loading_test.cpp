@@ -11,6 +11,7 @@
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "tests/src/assets_bundles/assets_test_support.h"
+#include "tests/support/golden.h"
 
 #include <nlohmann/json.hpp>
 
@@ -239,17 +240,8 @@ TEST(LoadingPictures, RingAtTheStartMiddleAndEndOfItsTurnAndTheTick) {
     SCOPED_TRACE(name);
     auto shot = engine::loadImageFile(dir.file(name + ".png"));
     ASSERT_TRUE(shot) << shot.error();
-    const std::string golden = std::string(VELLORY_TEST_DATA_DIR) + "/bundles/loading/" + name + ".png";
-    if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
-      fs::create_directories(fs::path(golden).parent_path());
-      ASSERT_TRUE(engine::writePngFile(golden, *shot));
-    }
-    auto reviewed = engine::loadImageFile(golden);
-    ASSERT_TRUE(reviewed) << reviewed.error();
-    ASSERT_EQ(reviewed->rgba.size(), shot->rgba.size());
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < shot->rgba.size(); ++i) off += std::abs(int(shot->rgba[i]) - int(reviewed->rgba[i])) > 6;
-    EXPECT_LT(off, shot->rgba.size() / 500) << "pixels differ from the reviewed picture";
+    EXPECT_TRUE(vellory::test::matchesReviewedPicture(
+        *shot, std::string(VELLORY_TEST_DATA_DIR) + "/bundles/loading/" + name + ".png", 6, 500));
   }
 
   std::ifstream in(dir.file("dump.json"));

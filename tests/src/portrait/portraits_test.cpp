@@ -5,6 +5,8 @@
 #include "engine/io/image_codec.h"
 #include "scenes/stage_scene.h"
 
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -74,16 +76,7 @@ TEST(PortraitsTest, EightPortraitsMatchTheReviewedSheet) {
       std::copy_n(&image->rgba[static_cast<std::size_t>(y * w * 4)], w * 4,
                   &sheet.rgba[static_cast<std::size_t>(((y0 + y) * 4 * w + x0) * 4)]);
   }
-  const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/portrait/eight_portraits.png";
-  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(engine::writePngFile(goldenPath, sheet));
-  }
-  auto golden = engine::loadImageFile(goldenPath);
-  ASSERT_TRUE(golden) << golden.error();
-  ASSERT_EQ(golden->rgba.size(), sheet.rgba.size());
-  std::size_t off = 0;
-  for (std::size_t i = 0; i < sheet.rgba.size(); ++i) off += std::abs(int(sheet.rgba[i]) - int(golden->rgba[i])) > 8;
-  EXPECT_LT(off, sheet.rgba.size() / 200) << "the portraits differ from the reviewed sheet";
+  EXPECT_TRUE(vellory::test::matchesReviewedPicture(sheet, std::string(VELLORY_TEST_DATA_DIR) + "/portrait/eight_portraits.png"));
   fs::remove_all(dir);
 }
 

@@ -6,6 +6,8 @@
 #include "engine/scene/scene.h"
 #include "scenes/stage_scene.h"
 
+#include "tests/support/golden.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -151,16 +153,7 @@ TEST_F(StageTest, TheDefaultPortraitMatchesTheReviewedPicture) {
   ASSERT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0);
   auto shot = engine::loadImageFile((dir / "shot.png").string());
   ASSERT_TRUE(shot) << shot.error();
-  const std::string goldenPath = std::string(VELLORY_TEST_DATA_DIR) + "/portrait/default_portrait.png";
-  if (std::getenv("VELLORY_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(engine::writePngFile(goldenPath, *shot));
-  }
-  auto golden = engine::loadImageFile(goldenPath);
-  ASSERT_TRUE(golden) << golden.error();
-  ASSERT_EQ(golden->rgba.size(), shot->rgba.size());
-  std::size_t off = 0;
-  for (std::size_t i = 0; i < shot->rgba.size(); ++i) off += std::abs(int(shot->rgba[i]) - int(golden->rgba[i])) > 8;
-  EXPECT_LT(off, shot->rgba.size() / 200) << "the default portrait differs from the reviewed picture";
+  EXPECT_TRUE(vellory::test::matchesReviewedPicture(*shot, std::string(VELLORY_TEST_DATA_DIR) + "/portrait/default_portrait.png"));
 }
 
 }  // namespace
