@@ -19,14 +19,11 @@ using namespace engine;
 namespace scenes {
 namespace {
 
-// A built-in picture by folder and name; the folder's first picture when the name is empty.
-SpritePtr picture(const std::string& folder, const std::string& name = {}) {
-  const auto& all = Resources::loadAll(folder);
-  if (name.empty()) return all.empty() ? nullptr : all.front();
-  for (const auto& s : all)
-    if (s->name == name) return s;
-  log::warn("stage: no picture \"{}\" in folder \"{}\"", name, folder);
-  return nullptr;
+// A built-in picture by folder and name (only that picture is decoded).
+SpritePtr picture(const std::string& folder, const std::string& name) {
+  SpritePtr s = Resources::load(folder, name);
+  if (!s) log::warn("stage: no picture \"{}\" in folder \"{}\"", name, folder);
+  return s;
 }
 
 struct Part {
@@ -91,7 +88,6 @@ void build(Scene& scene) {
   auto* rm = stage->addComponent<ResourcesManager>();
   rm->eye = Resources::loadAll("eye");
   rm->hands = Resources::loadAll("hands");
-  rm->LoadAll();
 
   // 0: the background.
   Part bg = part("bg", stage, {0, 0}, picture("bg", "bgasoft"), {1080, 1920});

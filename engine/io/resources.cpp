@@ -18,10 +18,6 @@ using Json = nlohmann::json;
 
 constexpr std::size_t kMaxManifestBytes = 4u << 20;
 
-std::map<std::string, std::vector<SpritePtr>>& cache() {
-  static std::map<std::string, std::vector<SpritePtr>> folders;
-  return folders;
-}
 
 // Reads a JSON array of exactly n numbers, or nothing when the field is malformed.
 template <std::size_t N>
@@ -76,66 +72,97 @@ Result<Entry> parseEntry(const Json& item) {
   return e;
 }
 
-std::vector<SpritePtr> readFolder(const std::string& folder) {
-  std::vector<SpritePtr> sprites;
+// A folder's manifest, read once, and the pictures decoded so far: one picture is decoded
+// when it is first asked for, so showing a few pictures of a big folder stays cheap.
+struct Folder {
+  std::string dir;
+  std::vector<Entry> entries;
+  std::map<std::string, SpritePtr, std::less<>> decoded;
+  std::vector<SpritePtr> all;
+  bool allLoaded = false;
+};
+
+std::map<std::string, Folder>& cache() {
+  static std::map<std::string, Folder> folders;
+  return folders;
+}
+
+Folder readManifest(const std::string& folder) {
+  Folder f;
   if (!detail::isSafeFileName(folder)) {
     log::warn("resources: refusing the picture folder name \"{}\"", folder);
-    return sprites;
+    return f;
   }
-  const std::string dir = Paths::resource("pictures/" + folder);
-  const std::string manifestPath = dir + "/manifest.json";
+  f.dir = Paths::resource("pictures/" + folder);
+  const std::string manifestPath = f.dir + "/manifest.json";
   auto text = readFile(manifestPath, kMaxManifestBytes);
   if (!text) {
     log::warn("resources: unknown picture folder \"{}\" ({})", folder, text.error());
-    return sprites;
+    return f;
   }
   const Json manifest = Json::parse(*text, nullptr, /*allow_exceptions=*/false);
   if (manifest.is_discarded()) {
     log::warn("resources: {} is not valid JSON", manifestPath);
-    return sprites;
+    return f;
   }
   const auto list = manifest.is_object() ? manifest.find("pictures") : manifest.end();
   if (!manifest.is_object() || list == manifest.end() || !list->is_array()) {
     log::warn("resources: {} has no \"pictures\" list", manifestPath);
-    return sprites;
+    return f;
   }
-
   for (std::size_t i = 0; i < list->size(); ++i) {
     auto entry = parseEntry((*list)[i]);
     if (!entry) {
       log::warn("resources: {} entry {} {}; skipped", manifestPath, i, entry.error());
       continue;
     }
-    auto image = loadImageFile(dir + "/" + entry->file);
-    if (!image) {
-      log::warn("resources: picture \"{}\" of {} skipped: {}", entry->name, folder, image.error());
-      continue;
-    }
-    auto sprite = std::make_shared<Sprite>();
-    sprite->texture = Texture::create(std::move(*image), entry->name);
-    sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()),
-                    static_cast<float>(sprite->texture->height())};
-    sprite->pivot = entry->pivot;
-    sprite->pixelsPerUnit = entry->pixelsPerUnit;
-    sprite->border = entry->border;
-    sprite->name = entry->name;
-    sprites.push_back(std::move(sprite));
+    f.entries.push_back(std::move(*entry));
   }
-  return sprites;
+  return f;
+}
+
+Folder& folderFor(const std::string& folder) {
+  auto it = cache().find(folder);
+  if (it == cache().end()) it = cache().emplace(folder, readManifest(folder)).first;
+  return it->second;
+}
+
+// The picture of an entry, decoded on first use; nullptr when it does not decode.
+SpritePtr pictureOf(Folder& f, const Entry& entry, const std::string& folder) {
+  if (auto it = f.decoded.find(entry.name); it != f.decoded.end()) return it->second;
+  SpritePtr sprite;
+  auto image = loadImageFile(f.dir + "/" + entry.file);
+  if (!image) {
+    log::warn("resources: picture \"{}\" of {} skipped: {}", entry.name, folder, image.error());
+  } else {
+    sprite = std::make_shared<Sprite>();
+    sprite->texture = Texture::create(std::move(*image), entry.name);
+    sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
+    sprite->pivot = entry.pivot;
+    sprite->pixelsPerUnit = entry.pixelsPerUnit;
+    sprite->border = entry.border;
+    sprite->name = entry.name;
+  }
+  f.decoded[entry.name] = sprite;
+  return sprite;
 }
 
 }  // namespace
 
 const std::vector<SpritePtr>& Resources::loadAll(const std::string& folder) {
-  auto& folders = cache();
-  if (const auto it = folders.find(folder); it != folders.end()) return it->second;
-  return folders.emplace(folder, readFolder(folder)).first->second;
+  Folder& f = folderFor(folder);
+  if (!f.allLoaded) {
+    for (const Entry& entry : f.entries)
+      if (SpritePtr sprite = pictureOf(f, entry, folder)) f.all.push_back(std::move(sprite));
+    f.allLoaded = true;
+  }
+  return f.all;
 }
 
 SpritePtr Resources::load(const std::string& folder, const std::string& name) {
-  for (const SpritePtr& sprite : loadAll(folder)) {
-    if (sprite->name == name) return sprite;
-  }
+  Folder& f = folderFor(folder);
+  for (const Entry& entry : f.entries)
+    if (entry.name == name) return pictureOf(f, entry, folder);
   return nullptr;
 }
 

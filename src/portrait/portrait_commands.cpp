@@ -21,6 +21,7 @@ namespace {
 engine::SpritePtr builtIn(const std::string& name) {
   ResourcesManager* rm = ResourcesManager::Instance();
   if (!rm) return nullptr;
+  rm->LoadAll();
   for (const auto* collection : {&rm->eye, &rm->eyes, &rm->brows, &rm->lips, &rm->nose, &rm->bangs, &rm->hair,
                                  &rm->clothes, &rm->bg, &rm->body, &rm->xtra, &rm->hands})
     for (const auto& s : *collection)
