@@ -48,7 +48,11 @@ bool DesktopAdHost::call(std::string_view method, std::string_view argument) {
     return true;
   }
   if (method == kInitializeMethod) {
-    if (!isAdUnitId(argument))
+    // The desktop only simulates advertisements, so an identifier is not needed; a wrong one
+    // is still worth a warning, since a phone's host would refuse it.
+    if (argument.empty())
+      engine::log::info("no ad unit identifier (setting ads.unit_id); the desktop simulates advertisements");
+    else if (!isAdUnitId(argument))
       engine::log::warn("the ad unit identifier (setting ads.unit_id) is not 32 hexadecimal digits; "
                         "the desktop only simulates advertisements, so this does not stop it");
     return true;
