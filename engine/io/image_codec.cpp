@@ -1,12 +1,13 @@
 #include "engine/io/image_codec.h"
 
+#include "engine/io/config.h"
 #include "engine/io/detail/image_header.h"
+#include "engine/io/detail/png_encoder.h"
 #include "engine/io/paths.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <png.h>
-
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -96,7 +97,12 @@ Result<ImageData> loadImageFile(const std::string& path) {
   return image;
 }
 
-Result<std::vector<std::uint8_t>> encodePng(const ImageData& image) {
+int pngLevelSetting() {
+  const long long level = Config::getInt("graphics.png_level", kDefaultPngLevel);
+  return static_cast<int>(std::clamp<long long>(level, detail::kMinPngLevel, detail::kMaxPngLevel));
+}
+
+Result<std::vector<std::uint8_t>> encodePng(const ImageData& image, std::optional<int> level) {
   if (image.width <= 0 || image.height <= 0) {
     return makeError("cannot encode a picture of " + sizeText(image.width, image.height) + " pixels");
   }
@@ -107,30 +113,9 @@ Result<std::vector<std::uint8_t>> encodePng(const ImageData& image) {
                      std::to_string(expected) + " bytes of RGBA, it has " +
                      std::to_string(image.rgba.size()));
   }
-
-  // libpng's simplified interface reports errors through the image structure instead of
-  // jumping out of this function, so no C++ object is skipped by a longjmp.
-  png_image png;
-  std::memset(&png, 0, sizeof png);
-  png.version = PNG_IMAGE_VERSION;
-  png.width = static_cast<png_uint_32>(image.width);
-  png.height = static_cast<png_uint_32>(image.height);
-  png.format = PNG_FORMAT_RGBA;  // 8-bit sRGB with straight alpha
-  const png_int_32 stride = image.width * 4;
-
-  png_alloc_size_t size = 0;
-  if (!png_image_write_to_memory(&png, nullptr, &size, 0, image.rgba.data(), stride, nullptr)) {
-    const std::string message = std::string("cannot encode the picture as PNG: ") + png.message;
-    png_image_free(&png);
-    return makeError(message);
-  }
-  std::vector<std::uint8_t> out(size);
-  if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), stride, nullptr)) {
-    const std::string message = std::string("cannot encode the picture as PNG: ") + png.message;
-    png_image_free(&png);
-    return makeError(message);
-  }
-  out.resize(size);
+  std::vector<std::uint8_t> out =
+      detail::encodeRgbaPng(image.rgba.data(), image.width, image.height, level.value_or(pngLevelSetting()));
+  if (out.empty()) return makeError("cannot encode the picture as PNG: out of memory");
   return out;
 }
 

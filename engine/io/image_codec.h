@@ -1,10 +1,11 @@
 #pragma once
-// Decoding pictures (PNG, JPEG, WebP through SDL2_image) and writing PNG (libpng).
+// Decoding pictures (PNG, JPEG, WebP through SDL2_image) and writing PNG (libdeflate).
 
 #include "engine/base/result.h"
 #include "engine/gfx/texture.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,13 @@ constexpr int kMaxImageSide = 8192;
 // straight RGBA8, rows from the top, whatever the file's own format.
 Result<ImageData> loadImageFile(const std::string& path);
 Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size);
-// 8-bit RGBA PNG; fails when rgba does not hold width x height x 4 bytes.
-Result<std::vector<std::uint8_t>> encodePng(const ImageData& image);
+// The compression level PNG files are written with unless a caller says otherwise: the
+// setting "graphics.png_level" (0 stores, 12 packs hardest; kDefaultPngLevel when unset).
+constexpr int kDefaultPngLevel = 5;
+int pngLevelSetting();
+// 8-bit RGBA PNG in one pass (libdeflate, rows unfiltered: flat artwork packs best so);
+// fails when rgba does not hold width x height x 4 bytes. No level: pngLevelSetting().
+Result<std::vector<std::uint8_t>> encodePng(const ImageData& image, std::optional<int> level = std::nullopt);
 // Writes through a temporary file and a rename, so a reader never sees half a picture.
 Status writePngFile(const std::string& path, const ImageData& image);
 

@@ -1,5 +1,6 @@
 #include "engine/io/image_codec.h"
 
+#include "engine/io/config.h"
 #include "engine/io/paths.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -9,6 +10,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <random>
 
 namespace engine {
@@ -81,14 +83,42 @@ TEST(ImageCodecTest, EncodedPngDecodesToTheSamePixels) {
   for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1, 1}, {37, 23}, {3, 200}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const ImageData original = noisePicture(width, height, static_cast<std::uint32_t>(width * 1000 + height));
-    auto png = encodePng(original);
-    ASSERT_TRUE(png.ok()) << png.error();
-    auto decoded = decodeImage(png->data(), png->size());
-    ASSERT_TRUE(decoded.ok()) << decoded.error();
-    EXPECT_EQ(decoded->width, width);
-    EXPECT_EQ(decoded->height, height);
-    EXPECT_EQ(decoded->rgba, original.rgba);
+    for (const std::optional<int> level : {std::optional<int>{}, std::optional<int>{0}, std::optional<int>{12}}) {
+      auto png = encodePng(original, level);
+      ASSERT_TRUE(png.ok()) << png.error();
+      auto decoded = decodeImage(png->data(), png->size());
+      ASSERT_TRUE(decoded.ok()) << decoded.error();
+      EXPECT_EQ(decoded->width, width);
+      EXPECT_EQ(decoded->height, height);
+      EXPECT_EQ(decoded->rgba, original.rgba);
+    }
   }
+}
+
+// Flat artwork: a few large areas of one colour each pack to a small fraction of their
+// pixels, and the configured level is the one used.
+TEST(ImageCodecTest, FlatPicturesPackSmallAtTheConfiguredLevel) {
+  ImageData flat{256, 256, std::vector<std::uint8_t>(256 * 256 * 4)};
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      std::uint8_t* p = &flat.rgba[static_cast<std::size_t>(y * 256 + x) * 4];
+      p[0] = x < 128 ? 200 : 30;
+      p[1] = y < 100 ? 90 : 160;
+      p[2] = 40;
+      p[3] = (x - 128) * (x - 128) + (y - 128) * (y - 128) < 90 * 90 ? 255 : 0;
+    }
+  auto packed = encodePng(flat);
+  ASSERT_TRUE(packed.ok()) << packed.error();
+  EXPECT_LT(packed->size(), flat.rgba.size() / 50);
+
+  Config::clear();
+  ASSERT_TRUE(Config::setOverride("graphics.png_level=0").ok());
+  EXPECT_EQ(pngLevelSetting(), 0);
+  auto stored = encodePng(flat);
+  Config::clear();
+  ASSERT_TRUE(stored.ok()) << stored.error();
+  EXPECT_GT(stored->size(), flat.rgba.size());  // level 0 stores every byte
+  EXPECT_EQ(pngLevelSetting(), kDefaultPngLevel);
 }
 
 TEST(ImageCodecTest, WrittenPngFileReadsBackAndReplacesTheOldOne) {
