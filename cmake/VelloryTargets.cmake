@@ -24,6 +24,14 @@ function(vellory_library name)
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
   target_link_libraries(${name} PUBLIC vellory_options ${ARG_DEPS})
+  vellory_ladder_target(${name})
+endfunction()
+
+# vellory_ladder_target(NAME): records the target and its folder for the ladder test, which
+# checks its links against docs/architecture.md.
+function(vellory_ladder_target name)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set_property(GLOBAL APPEND PROPERTY VELLORY_LADDER_TARGETS "${folder}=${name}")
 endfunction()
 
 # vellory_test(NAME SOURCES... DEPS...): a GoogleTest executable registered with CTest.
