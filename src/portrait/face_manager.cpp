@@ -316,8 +316,12 @@ void FaceManager::dump(nlohmann::json& out) const {
   out["animating"] = AnimateRoutine.isRunning();
   nlohmann::json worn = nlohmann::json::object();
   for (const auto& [key, picture] : xtraStuff) {
+    // Effect markers (GX, P0-P8, ...) are worn without a picture: they dump as null.
     const engine::Image* i = picture.get();
-    worn[key] = i ? i->gameObject()->name() + ":" + (i->sprite() ? i->sprite()->name : "") : nullptr;
+    if (i)
+      worn[key] = i->gameObject()->name() + ":" + (i->sprite() ? i->sprite()->name : "");
+    else
+      worn[key] = nullptr;
   }
   out["xtraStuff"] = std::move(worn);
 }

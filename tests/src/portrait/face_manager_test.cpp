@@ -11,6 +11,7 @@
 #include "engine/scene/world.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <unistd.h>
@@ -115,6 +116,20 @@ TEST_F(FaceManagerTest, ASecondFaceManagerRemovesItself) {
   World::flushDestroyed();
   EXPECT_EQ(FaceManager::Instance(), first);
   EXPECT_EQ(findObject("Stage2"), nullptr);
+}
+
+TEST_F(FaceManagerTest, TheDumpShowsEffectMarkersAsNullAndPicturesByName) {
+  FaceManager* fm = makeStage();
+  for (const char* marker : {"GX", "P0", "P8", "FR", "BN", "BM", "RP", "CX"}) fm->xtraStuff[marker] = FaceManager::ImageRef();
+  GameObject* hat = GameObject::create("hat", fm->gameObject());
+  auto* picture = hat->addComponent<Image>();
+  picture->setSprite(named("h_3"));
+  fm->xtraStuff["HT"] = picture;
+  nlohmann::json out;
+  fm->dump(out);
+  for (const char* marker : {"GX", "P0", "P8", "FR", "BN", "BM", "RP", "CX"})
+    EXPECT_TRUE(out["xtraStuff"][marker].is_null()) << marker;
+  EXPECT_EQ(out["xtraStuff"]["HT"], "hat:h_3");
 }
 
 }  // namespace
