@@ -169,7 +169,7 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
   cli.add_option("--data-dir", o.dataDir, "Folder for saved data (default $VELLORY_DATA_DIR or the XDG data folder)");
   cli.add_option("--resource-dir", o.resourceDir, "Folder of the installed resources");
   cli.add_option("--set", o.configOverrides, "Override a configuration value: key=value");
-  cli.add_option("--frames", o.maxFrames, "Headless: stop after this many frames");
+  cli.add_option("--frames", o.maxFrames, "Headless: stop after this many frames")->check(CLI::NonNegativeNumber);
   cli.add_flag("--gallery", o.gallery, "Show the widget gallery instead of the portrait stage");
   cli.add_flag("--effects", o.effects, "Show the effects demo instead of the portrait stage");
   std::vector<std::string> tryItem;
@@ -178,7 +178,8 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help and --version end with 0; every mistake on the command line with 2.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   if (!size.empty()) {
     int w = 0, h = 0;
@@ -215,7 +216,7 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   if (Status s = Config::loadStandardLayers(); !s) log::warn("{}", s.error());
   for (const auto& assignment : options.configOverrides)
     if (Status s = Config::setOverride(assignment); !s) {
-      log::error("--set {}: {}", assignment, s.error());
+      log::error("--set {}: {}", Config::overrideForLog(assignment), s.error());
       return 2;
     }
   if (Status s = Prefs::open(Paths::persistentDataPath() + "/settings.sqlite"); !s)

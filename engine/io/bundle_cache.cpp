@@ -71,9 +71,11 @@ std::string bundlePath(const std::string& url, std::uint32_t version) {
   return entryFolder(url) + "/" + bundleFileName(version);
 }
 
+// The "address" file tells hash collisions apart; it holds the address without its
+// credentials, which are never written to disk.
 bool addressMatches(const std::string& url) {
   auto stored = readFile(entryFolder(url) + "/address", 64u << 10);
-  return stored && *stored == url;
+  return stored && *stored == addressWithoutCredentials(url);
 }
 
 Status syncPath(const std::string& path, bool folder) {
@@ -126,7 +128,7 @@ Status storeDownload(const Key& key, const std::string& part) {
       const std::string name = entry.path().filename().string();
       if (name.size() > 7 && name.compare(name.size() - 7, 7, ".bundle") == 0) fs::remove(entry.path(), ec);
     }
-    if (Status s = writeFileAtomically(dir + "/address", key.first); !s) return s;
+    if (Status s = writeFileAtomically(dir + "/address", addressWithoutCredentials(key.first)); !s) return s;
   }
   if (std::rename(part.c_str(), final.c_str()) != 0) {
     return makeError("cannot move the download into " + final + ": " + std::strerror(errno));

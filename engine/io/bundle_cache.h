@@ -10,7 +10,8 @@
 // A cached file that no longer passes its check is removed and downloaded again.
 //
 // Layout: BundleCache/<16 hex digits of the address's FNV-1a hash>/ holding "address" (the
-// full address, to tell hash collisions apart) and "v<version>.bundle".
+// address without any "user:password@", to tell hash collisions apart) and
+// "v<version>.bundle".
 //
 // Several loads of the same address and version share one download. Results arrive through
 // callbacks from WebRequest::poll(), never from inside load().

@@ -195,6 +195,21 @@ Status Config::setOverride(const std::string& assignment) {
   return {};
 }
 
+std::string Config::overrideForLog(const std::string& assignment) {
+  const std::size_t eq = assignment.find('=');
+  if (eq == std::string::npos) return "(hidden: no \"=\")";
+  const std::string key(trim(std::string_view(assignment).substr(0, eq)));
+  std::string lower;
+  for (const char c : key) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (const char* secret : {"password", "pass_phrase", "passphrase", "vector", "secret", "token", "key", "iv"}) {
+    const bool named = std::string_view(secret) == "iv"
+                           ? lower == "iv" || lower.ends_with(".iv") || lower.ends_with("_iv")
+                           : lower.find(secret) != std::string::npos;
+    if (named) return key + "=***";
+  }
+  return assignment;
+}
+
 void Config::clear() {
   State& s = state();
   s.files.clear();

@@ -25,6 +25,10 @@ class Config {
   // Overrides win over every file whatever the order of calls.
   static Status setOverride(const std::string& assignment);
   static void clear();
+  // An assignment as it may be logged: the value of a key that names a secret (password,
+  // pass phrase, vector, secret, token, key) is "***", and a text without "=" is hidden
+  // whole, since it may be a secret typed without its key.
+  static std::string overrideForLog(const std::string& assignment);
 
   // Text values; numbers and booleans read as their text (an override as it was typed).
   // A value of another type than asked for reads as the fallback and warns once.

@@ -192,16 +192,39 @@ std::string expandResourceAddress(std::string_view address) {
   return out;
 }
 
-std::string addressForLog(std::string_view address) {
+namespace {
+
+// Where the "user:password@" part of an address lies: [start, end) with end just past the
+// "@"; start == end when there is none.
+std::pair<std::size_t, std::size_t> credentialsOf(std::string_view address) {
   const std::size_t scheme = address.find("://");
-  if (scheme == std::string_view::npos) return std::string(address);
+  if (scheme == std::string_view::npos) return {0, 0};
   const std::size_t hostStart = scheme + 3;
   const std::size_t hostEnd = address.find_first_of("/?#", hostStart);
   const std::string_view authority =
       address.substr(hostStart, hostEnd == std::string_view::npos ? std::string_view::npos : hostEnd - hostStart);
   const std::size_t at = authority.rfind('@');
-  if (at == std::string_view::npos) return std::string(address);
-  return std::string(address.substr(0, hostStart)) + "***" + std::string(address.substr(hostStart + at));
+  if (at == std::string_view::npos) return {hostStart, hostStart};
+  return {hostStart, hostStart + at + 1};
+}
+
+}  // namespace
+
+std::string addressForLog(std::string_view address) {
+  const auto [start, end] = credentialsOf(address);
+  std::string out(address);
+  if (end > start) out.replace(start, end - start, "***@");
+  // A query string often carries a token: only that there was one is logged.
+  const std::size_t query = out.find('?', start);
+  if (query != std::string::npos) out.replace(query, std::string::npos, "?***");
+  return out;
+}
+
+std::string addressWithoutCredentials(std::string_view address) {
+  const auto [start, end] = credentialsOf(address);
+  std::string out(address);
+  out.erase(start, end - start);
+  return out;
 }
 
 WebRequest::Id WebRequest::get(const std::string& url, Callback callback, const WebRequestOptions& options) {

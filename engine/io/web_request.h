@@ -29,8 +29,11 @@ namespace engine {
 // installation runs. Nothing else in the address changes.
 std::string expandResourceAddress(std::string_view address);
 
-// The address with any "user:password@" part replaced by "***@", for log texts.
+// The address for log texts: any "user:password@" part replaced by "***@" and any query
+// string (and fragment) by "?***", since both may carry secrets.
 std::string addressForLog(std::string_view address);
+// The address without its "user:password@" part, for what is kept on disk.
+std::string addressWithoutCredentials(std::string_view address);
 
 // ---- Options and responses --------------------------------------------------------------
 

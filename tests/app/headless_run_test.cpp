@@ -17,7 +17,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
+
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
+#include <variant>
 #include <filesystem>
 #include <fstream>
 
@@ -174,6 +180,50 @@ TEST_F(HeadlessRunTest, BadScriptsStopWithStatusTwoBeforeAnyFrame) {
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("line "), std::string::npos) << err;
   }
+}
+
+TEST(CommandLineTest, NegativeFrameCountsAreRefusedWithStatusTwo) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;  // -1: parsed
+    long long frames;
+  };
+  for (const Case& c : {Case{{"--frames", "-5"}, 2, 0}, Case{{"--frames", "x"}, 2, 0}, Case{{"--frames", "3"}, -1, 3},
+                        Case{{"--frames", "0"}, -1, 0}}) {
+    std::vector<std::string> words{"vellory"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    const auto parsed = App::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    if (c.status >= 0) {
+      ASSERT_TRUE(std::holds_alternative<int>(parsed)) << c.args[1];
+      EXPECT_EQ(std::get<int>(parsed), c.status) << c.args[1];
+    } else {
+      ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << c.args[1];
+      EXPECT_EQ(std::get<AppOptions>(parsed).maxFrames, c.frames);
+    }
+  }
+}
+
+TEST_F(HeadlessRunTest, AMalformedSetNeverReachesTheLog) {
+  std::ostringstream logged;
+  auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
+  spdlog::default_logger()->sinks().push_back(sink);
+  for (const char* assignment : {"wallet.star_password s3cr3t", "wallet.star_password.=s3cr3t"}) {
+    AppOptions o;
+    o.headless = true;
+    o.dataDir = (dir / "data").string();
+    o.configOverrides = {assignment};
+    EXPECT_EQ(App::run(o, [] {}), 2) << assignment;
+  }
+  auto& sinks = spdlog::default_logger()->sinks();
+  sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+  EXPECT_NE(logged.str().find("--set"), std::string::npos) << logged.str();
+  EXPECT_EQ(logged.str().find("s3cr3t"), std::string::npos) << logged.str();
 }
 
 }  // namespace

@@ -155,6 +155,26 @@ TEST_F(ConfigTest, ValuesNeverReachTheLog) {
   EXPECT_EQ(text.find("12345"), std::string::npos) << text;
 }
 
+TEST_F(ConfigTest, OverridesForTheLogHideSecretValuesAndMalformedText) {
+  struct Case {
+    const char* assignment;
+    const char* logged;
+  };
+  for (const Case& c : {
+           Case{"wallet.star_password=s3cr3t", "wallet.star_password=***"},
+           Case{"wallet.init_vector = s3cr3t", "wallet.init_vector=***"},
+           Case{"Wallet.Pass_Phrase=s3cr3t", "Wallet.Pass_Phrase=***"},
+           Case{"cdn.token=s3cr3t", "cdn.token=***"},
+           Case{"crypto.iv=s3cr3t", "crypto.iv=***"},
+           Case{"wallet.star_password s3cr3t", "(hidden: no \"=\")"},
+           Case{"s3cr3t", "(hidden: no \"=\")"},
+           Case{"bad key.star_password=s3cr3t", "bad key.star_password=***"},
+           Case{"assets.base_url=https://cdn.example", "assets.base_url=https://cdn.example"},
+       }) {
+    EXPECT_EQ(Config::overrideForLog(c.assignment), c.logged) << c.assignment;
+  }
+}
+
 TEST_F(ConfigTest, InstalledDefaultsParse) {
   const std::string installed = std::string(VELLORY_RESOURCE_DIR) + "/vellory.toml";
   ASSERT_TRUE(readFile(installed).ok()) << "the build copies resources/ into " << VELLORY_RESOURCE_DIR;

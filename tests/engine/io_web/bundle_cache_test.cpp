@@ -161,6 +161,26 @@ TEST_F(BundleCacheTest, DamagedCachedFileIsDownloadedAgain) {
   EXPECT_TRUE(second.result->value()->loadSprite("b_curl"));
 }
 
+TEST_F(BundleCacheTest, CredentialsInTheAddressAreNeverWrittenToDisk) {
+  std::string url = at("/files/good.bundle");
+  url.insert(url.find("://") + 3, "ada:s3cr3t@");
+  Delivery d;
+  BundleCache::load(url, 2, d.callback());
+  ASSERT_TRUE(pollUntil([&] { return d.calls > 0; }));
+  ASSERT_TRUE(d.ok()) << d.error();
+  EXPECT_TRUE(BundleCache::isCached(url, 2));
+  int addresses = 0;
+  for (const std::string& f : cacheFiles()) {
+    if (!f.ends_with("address")) continue;
+    ++addresses;
+    auto text = readFile(BundleCache::folder() + "/" + f);
+    ASSERT_TRUE(text);
+    EXPECT_EQ(text->find("s3cr3t"), std::string::npos) << *text;
+    EXPECT_EQ(*text, addressWithoutCredentials(url));
+  }
+  EXPECT_EQ(addresses, 1);
+}
+
 TEST_F(BundleCacheTest, FileAddressesUseTheSamePath) {
   const std::string url = "file://" + root() + "/good.bundle";
   Delivery d;

@@ -198,10 +198,23 @@ TEST_F(WebRequestTest, ResourcePlaceholderExpandsToAReadableFileAddress) {
   EXPECT_EQ(a.response.body, readAll(resources + "/bundles/misc"));
 }
 
-TEST(AddressForLogTest, HidesCredentialsOnly) {
-  EXPECT_EQ(addressForLog("https://user:pa55@cdn.example/b/hair"), "https://***@cdn.example/b/hair");
-  EXPECT_EQ(addressForLog("https://cdn.example/b/hair?x=a@b"), "https://cdn.example/b/hair?x=a@b");
-  EXPECT_EQ(addressForLog("file:///srv/bundles/hair"), "file:///srv/bundles/hair");
+TEST(AddressForLogTest, HidesCredentialsAndQueryStrings) {
+  struct Case {
+    const char* address;
+    const char* logged;
+    const char* stored;
+  };
+  for (const Case& c : {
+           Case{"https://user:pa55@cdn.example/b/hair", "https://***@cdn.example/b/hair", "https://cdn.example/b/hair"},
+           Case{"https://cdn.example/b/hair?token=s3cr3t&x=a@b", "https://cdn.example/b/hair?***",
+                "https://cdn.example/b/hair?token=s3cr3t&x=a@b"},
+           Case{"https://u:p@cdn.example?k=v", "https://***@cdn.example?***", "https://cdn.example?k=v"},
+           Case{"file:///srv/bundles/hair", "file:///srv/bundles/hair", "file:///srv/bundles/hair"},
+           Case{"not an address", "not an address", "not an address"},
+       }) {
+    EXPECT_EQ(addressForLog(c.address), c.logged) << c.address;
+    EXPECT_EQ(addressWithoutCredentials(c.address), c.stored) << c.address;
+  }
 }
 
 }  // namespace
