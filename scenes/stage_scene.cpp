@@ -9,6 +9,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
+#include "scenes/master_scene.h"
 #include "scenes/menu_placeholder.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
@@ -182,6 +183,7 @@ void build(Scene& scene) {
 void registerStageScene() {
   SceneManager::registerScene(0, "stage", build);
   registerMenuPlaceholder();
+  registerMasterScene();
   PortraitCommands::registerAll();
 }
 

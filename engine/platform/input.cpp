@@ -208,6 +208,7 @@ void Input::feedTextEvent(const SDL_Event& e) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER: textKey(TextKey::Enter, shift); break;
     case SDLK_ESCAPE: textKey(TextKey::Escape, shift); break;
+    case SDLK_TAB: textKey(TextKey::Tab, shift); break;
     case SDLK_a: if (command) textKey(TextKey::SelectAll); break;
     case SDLK_c: if (command) textKey(TextKey::Copy); break;
     case SDLK_x: if (command) textKey(TextKey::Cut); break;

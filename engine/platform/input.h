@@ -18,7 +18,8 @@ namespace engine {
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
 
 // Keys that edit text in a focused input field (the platform maps its shortcuts onto them).
-enum class TextKey { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Escape, SelectAll, Copy, Cut, Paste };
+// Tab moves the focus between controls; fields take no tab characters.
+enum class TextKey { Backspace, Delete, Left, Right, Up, Down, Home, End, Enter, Escape, SelectAll, Copy, Cut, Paste, Tab };
 
 // One step of text entry, in the order the platform reported them.
 struct TextEvent {

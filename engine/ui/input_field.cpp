@@ -347,6 +347,8 @@ void InputField::key(const TextEvent& e) {
     case TextKey::Paste:
       if (!readOnly) insert(Input::clipboardText());
       break;
+    case TextKey::Tab:
+      break;
   }
 }
 

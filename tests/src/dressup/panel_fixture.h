@@ -1,0 +1,83 @@
+#pragma once
+// The portrait stage with the colour panel (scene "master") loaded over it, on the real
+// engine without a window: frames step by hand, 1/24 s each.
+
+#include "engine/io/config.h"
+#include "engine/io/paths.h"
+#include "engine/io/prefs.h"
+#include "engine/io/web_request.h"
+#include "engine/motion/routines.h"
+#include "engine/motion/tween.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/slider.h"
+#include "scenes/master_scene.h"
+#include "scenes/stage_scene.h"
+#include "src/dressup/color_picker.h"
+#include "src/dressup/iris.h"
+#include "src/portrait/face_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+class PanelFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = std::filesystem::temp_directory_path() /
+          ("vellory_panel_test_" + std::to_string(::getpid()) + "_" +
+           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(dir);
+    ASSERT_TRUE(engine::Paths::configure(dir.string(), VELLORY_RESOURCE_DIR));
+    engine::Config::clear();
+    engine::Prefs::resetForTests();
+    engine::Prefs::setInt("intro", 1);
+    engine::World::reset();
+    engine::SceneManager::clearRegistry();
+    engine::Time::reset();
+    scenes::registerStageScene();
+    engine::SceneManager::loadScene(0);
+    frame();
+    fm = FaceManager::Instance();
+    ASSERT_NE(fm, nullptr);
+    engine::SceneManager::loadAdditive("master");
+    frames(2);
+    engine::Scene* master = engine::SceneManager::getSceneByName("master");
+    ASSERT_TRUE(master && master->isLoaded());
+    panel = master->root(0)->child(0);
+    cpa = panel->child(2)->getComponent<ColorPicker>();
+    ASSERT_NE(cpa, nullptr);
+  }
+  void TearDown() override {
+    engine::World::reset();
+    engine::Routines::reset();
+    engine::Tweens::reset();
+    engine::LayoutRebuilder::reset();
+    std::filesystem::remove_all(dir);
+  }
+  void frame() {
+    engine::Time::advance(1.0f / 24);
+    engine::WebRequest::poll();
+    engine::World::processSceneOperations();
+    engine::World::runUpdates();
+    engine::Routines::resumeFrame();
+    engine::Tweens::update(1.0f / 24, 1.0f / 24);
+    engine::World::runLateUpdates();
+    engine::LayoutRebuilder::run();
+    engine::World::flushDestroyed();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) frame();
+  }
+  engine::GameObject* removeGroup() const { return panel->child(4); }
+  Iris* bar() const { return removeGroup()->child(2)->getComponent<Iris>(); }
+
+  std::filesystem::path dir;
+  FaceManager* fm = nullptr;
+  engine::GameObject* panel = nullptr;
+  ColorPicker* cpa = nullptr;
+};
