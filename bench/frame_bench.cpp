@@ -1,6 +1,7 @@
 // Time per frame, headless: a canvas of 300 pictures, half sliced and half simple, each its
 // own colour, painted into a draw list and rendered (waiting for the GPU to finish).
 
+#include "engine/base/engine_context.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/sprite.h"
 #include "engine/platform/window.h"
@@ -28,8 +29,7 @@ SpritePtr framedSprite() {
 }
 
 void buildScene(int count) {
-  World::reset();
-  SceneManager::clearRegistry();
+  EngineContext::current().reset();
   SceneManager::registerScene(0, "bench", [count](Scene& scene) {
     GameObject* canvas = GameObject::create("Canvas", scene);
     canvas->addComponent<Canvas>();

@@ -3,6 +3,7 @@
 // particles being simulated and drawn. Each frame is painted into a draw list and rendered,
 // waiting for the GPU to finish.
 
+#include "engine/base/engine_context.h"
 #include "engine/fx/bloom_effect.h"
 #include "engine/fx/particle_system.h"
 #include "engine/fx/ramp_effect.h"
@@ -60,8 +61,7 @@ Gpu& gpu() {
 }
 
 void buildScene(const std::function<void(GameObject& camera, GameObject& canvas)>& extra) {
-  World::reset();
-  SceneManager::clearRegistry();
+  EngineContext::current().reset();
   SceneManager::registerScene(0, "bench", [extra](Scene& scene) {
     GameObject* camera = GameObject::create("Main Camera", scene);
     camera->setTag("MainCamera");
@@ -146,8 +146,7 @@ BENCHMARK(BM_FrameWith200Particles)->Unit(benchmark::kMillisecond);
 
 // The CPU side of the particles alone: simulating and building the mesh of 200 particles.
 void BM_Simulate200Particles(benchmark::State& state) {
-  World::reset();
-  SceneManager::clearRegistry();
+  EngineContext::current().reset();
   SceneManager::registerScene(0, "bench", [](Scene&) {});
   Scene* scene = SceneManager::loadScene(0);
   GameObject* o = GameObject::create("P0", *scene);

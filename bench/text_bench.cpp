@@ -3,6 +3,7 @@
 // rasterises everything; an unchanged frame reuses every cached layout and mesh; a resize
 // lays out again without shaping; a new text shapes only that label.
 
+#include "engine/base/engine_context.h"
 #include "engine/gfx/renderer.h"
 #include "engine/platform/window.h"
 #include "engine/scene/game_object.h"
@@ -81,8 +82,7 @@ const std::array<Sample, 40> kSamples = {{
 std::vector<Label*> gLabels;
 
 void buildScene() {
-  World::reset();
-  SceneManager::clearRegistry();
+  EngineContext::current().reset();
   gLabels.clear();
   SceneManager::registerScene(0, "bench", [](Scene& scene) {
     GameObject* canvas = GameObject::create("Canvas", scene);

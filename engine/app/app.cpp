@@ -2,6 +2,7 @@
 
 #include "engine/app/script.h"
 #include "engine/app/widget_commands.h"
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/redraw.h"
@@ -201,6 +202,10 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
 }
 
 int App::run(const AppOptions& options, const std::function<void()>& registerScenes) {
+  // The engine's state for this run; its modules shut down when it goes, after the frame
+  // loop's own objects (declared below) are gone.
+  EngineContext context;
+  EngineContext::Use useContext(context);
   Running state;
   state.options = options;
   running = &state;
@@ -240,10 +245,7 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   }
   Screen::setSize(state.window->drawableWidth(), state.window->drawableHeight());
   Random::setFixedSeed(options.seed);
-  Random::seedFromTicks(SDL_GetTicks());
-  Time::reset();
-  Input::reset();
-  EventSystem::reset();
+  Random::seedFromTicks(Time::ticks());
 
   // Scenes register their script commands too, so the script is read after them.
   WidgetCommands::registerAll();
@@ -274,10 +276,7 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   }
   World::sendApplicationQuit();
   if (Status s = Prefs::save(); !s) log::warn("stored settings not saved: {}", s.error());
-  Routines::reset();
-  Tweens::reset();
-  World::reset();
-  Prefs::close();
+  context.reset();  // routines, tweens, then the scenes, while the renderer is still there
   return status;
 }
 

@@ -6,28 +6,23 @@
 // Contents: Object (the base of everything a handle can point at), HandleRegistry, Weak<T>.
 // Main thread only.
 
+#include "engine/base/engine_context.h"
+
 #include <cstdint>
-#include <vector>
 
 namespace engine {
 
-struct HandleId {
-  std::uint32_t index = 0;       // 0 is never allocated: a default handle is null.
-  std::uint32_t generation = 0;
-  bool operator==(const HandleId&) const = default;
-  bool isNull() const { return index == 0; }
-};
-
-class Object;
-
-// Maps handle ids to live objects. A slot's generation grows on every release, so stale
-// handles to a reused slot do not resolve.
+// Maps handle ids to live objects (a slot pool of the engine context). A slot's generation
+// grows on every release, so stale handles to a reused slot do not resolve.
 class HandleRegistry {
  public:
   static HandleId allocate(Object* target);
   static void release(HandleId id);
-  static Object* resolve(HandleId id);
-  static std::size_t liveCount();
+  static Object* resolve(HandleId id) {
+    Object* const* target = EngineContext::current().handles().find(id);
+    return target ? *target : nullptr;
+  }
+  static std::size_t liveCount() { return EngineContext::current().handles().liveCount(); }
 };
 
 // Base of scene objects and components: it owns the registry slot for its own handle.

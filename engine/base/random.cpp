@@ -1,21 +1,19 @@
 #include "engine/base/random.h"
 
+#include "engine/base/engine_context.h"
+
 namespace engine {
 namespace {
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::Random;
   std::uint32_t x = 123456789, y = 362436069, z = 521288629, w = 88675123;
+  std::optional<std::uint32_t> fixedSeed;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
-std::optional<std::uint32_t>& fixedSeed() {
-  static std::optional<std::uint32_t> seed;
-  return seed;
-}
+std::optional<std::uint32_t>& fixedSeed() { return state().fixedSeed; }
 
 }  // namespace
 

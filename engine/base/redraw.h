@@ -2,28 +2,30 @@
 // The "something changed" flag of the frame loop: a still scene is not drawn again. Every
 // setter that changes what is on screen calls Redraw::request(); animation that changes
 // things every frame (routines, tweens, particles, shader time) holds an Animating token.
+// The flag and the token count live in the engine context.
+
+#include "engine/base/engine_context.h"
 
 namespace engine {
 
 class Redraw {
  public:
-  static void request() { requested_ = true; }
-  static bool requested() { return requested_ || animating_ > 0; }
-  static void clear() { requested_ = false; }
+  static void request() { EngineContext::current().redrawRequested() = true; }
+  static bool requested() {
+    EngineContext& c = EngineContext::current();
+    return c.redrawRequested() || c.animatingCount() > 0;
+  }
+  static void clear() { EngineContext::current().redrawRequested() = false; }
 
   // While at least one token lives, every frame is drawn.
   class Animating {
    public:
-    Animating() { ++animating_; }
-    ~Animating() { --animating_; }
-    Animating(const Animating&) { ++animating_; }
+    Animating() { ++EngineContext::current().animatingCount(); }
+    ~Animating() { --EngineContext::current().animatingCount(); }
+    Animating(const Animating&) { ++EngineContext::current().animatingCount(); }
     Animating& operator=(const Animating&) = default;
   };
-  static int animatingCount() { return animating_; }
-
- private:
-  static inline bool requested_ = true;
-  static inline int animating_ = 0;
+  static int animatingCount() { return EngineContext::current().animatingCount(); }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/io/bundle_cache.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
@@ -40,6 +41,9 @@ WebRequestOptions defaultOptions() {
 }
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::BundleCache;
+  // Shut-down cancels the downloads in flight and unloads the open bundles.
+  ~State() { BundleCache::reset(); }
   bool initialised = false;
   BundleCache::Id nextId = 1;
   std::map<Key, Pending> pending;
@@ -49,10 +53,7 @@ struct State {
   unsigned partCounter = 0;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 std::string hashOf(const std::string& url) {
   std::uint64_t h = 0xcbf29ce484222325ull;

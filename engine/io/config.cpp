@@ -1,5 +1,6 @@
 #include "engine/io/config.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/io/paths.h"
 
@@ -14,6 +15,7 @@ namespace engine {
 namespace {
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::Config;
   toml::table files;      // every loaded file, merged in load order
   toml::table overrides;  // command-line assignments; they win over every file
   // The text given for each override, so that getString returns it unchanged even when it
@@ -21,10 +23,7 @@ struct State {
   std::map<std::string, std::string> overrideText;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 // Later tables win key by key; tables merge recursively, any other value is replaced whole.
 void mergeInto(toml::table& into, const toml::table& from) {

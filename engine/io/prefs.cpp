@@ -1,5 +1,6 @@
 #include "engine/io/prefs.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 
 #include <sqlite3.h>
@@ -30,6 +31,8 @@ constexpr int kSchemaVersion = 1;
 enum class ValueType : int { Int = 0, Float = 1, String = 2 };
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::Prefs;
+  ~State();
   sqlite3* db = nullptr;
   std::string path;
   std::map<std::string, Prefs::Value> values;
@@ -39,10 +42,7 @@ struct State {
   bool clearedAll = false;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 std::string sqliteMessage(sqlite3* db, int code) {
   const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(code);
@@ -242,6 +242,9 @@ void closeDb(State& s) {
   s.path.clear();
 }
 
+// Shut-down detaches from the file; unsaved changes are lost, as on close().
+State::~State() { closeDb(*this); }
+
 void markDirty(const std::string& key) { state().dirty.insert(key); }
 
 template <class T>
@@ -322,8 +325,6 @@ void Prefs::close() {
   s.dirty.clear();
   s.clearedAll = false;
 }
-
-void Prefs::resetForTests() { close(); }
 
 int Prefs::getInt(const std::string& key, int defaultValue) { return getAs<int>(key, defaultValue); }
 

@@ -30,8 +30,6 @@ class Prefs {
   static Status open(const std::string& path);
   // Detaches from the file and forgets the values; unsaved changes are lost.
   static void close();
-  // Forgets everything in memory and detaches from the file (tests).
-  static void resetForTests();
 
   // A value of another type than asked for reads as the default, as on the platform.
   static int getInt(const std::string& key, int defaultValue = 0);

@@ -1,5 +1,6 @@
 #include "engine/io/web_request.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
@@ -33,15 +34,14 @@ struct Transfer {
 };
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::WebRequest;
+  ~State();
   CURLM* multi = nullptr;
   WebRequest::Id nextId = 1;
   std::map<WebRequest::Id, std::unique_ptr<Transfer>> transfers;
 };
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 CURLM* multi() {
   State& s = state();
@@ -299,5 +299,13 @@ void WebRequest::reset() {
   for (const Id id : ids) cancel(id);
   detail::clearDeferredCalls();
 }
+
+namespace {
+// Shut-down cancels every transfer (no callback runs) and lets curl go.
+State::~State() {
+  WebRequest::reset();
+  if (multi) curl_multi_cleanup(multi);
+}
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/motion/routines.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/handle.h"
+#include "engine/base/slot_pool.h"
 #include "engine/base/log.h"
 #include "engine/motion/routine.h"
 #include "engine/scene/component.h"
@@ -11,7 +13,6 @@
 
 #include <algorithm>
 #include <cassert>
-#include <deque>
 #include <exception>
 #include <string>
 #include <vector>
@@ -26,8 +27,6 @@ namespace {
 constexpr double kTimeSlack = 1e-5;
 
 struct Entry {
-  std::uint32_t generation = 1;
-  bool live = false;
   bool executing = false;      // inside resume: stopping waits until it suspends
   bool stopRequested = false;
   bool hasComponent = false;
@@ -45,26 +44,19 @@ struct Entry {
 };
 
 struct State {
-  std::deque<Entry> entries = std::deque<Entry>(1);  // entry 0 is never used
-  std::vector<std::uint32_t> freeList;
+  static constexpr ContextSlot kSlot = ContextSlot::Routines;
+  // Shut-down destroys the coroutine frames while the objects, handles and clocks they
+  // may still reach are there.
+  ~State() { Routines::reset(); }
+  SlotPool<Entry, RoutineSlot> entries;
   std::vector<RoutineSlot> order;  // start order; dead entries are swept after each phase
   std::uint64_t endPasses = 0;
   int phaseDepth = 0;
 };
 
-// Never destroyed: coroutine frames still alive at exit must not run their destructors
-// after the scene and handle tables are gone.
-State& state() {
-  static State* s = new State;
-  return *s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
-Entry* find(RoutineSlot slot) {
-  State& s = state();
-  if (slot.index == 0 || slot.index >= s.entries.size()) return nullptr;
-  Entry& e = s.entries[slot.index];
-  return e.live && e.generation == slot.generation ? &e : nullptr;
-}
+Entry* find(RoutineSlot slot) { return state().entries.find(slot); }
 
 bool ownerValid(const Entry& e) {
   const GameObject* owner = e.owner.get();
@@ -85,8 +77,7 @@ void destroyEntry(RoutineSlot slot) {
   const Routine::Handle root = e->root;
   // The entry reads as gone before the frames' destructors run, so that they may stop or
   // start routines without meeting it half destroyed.
-  e->live = false;
-  ++e->generation;
+  state().entries.retire(slot);
   e->root = {};
   e->leaf = {};
   e->owner.reset();
@@ -94,7 +85,7 @@ void destroyEntry(RoutineSlot slot) {
   e->predicate = nullptr;
   e->predicateContext = nullptr;
   if (root) root.destroy();
-  state().freeList.push_back(slot.index);
+  state().entries.recycle(slot.index);
 }
 
 void stopEntry(RoutineSlot slot) {
@@ -116,7 +107,7 @@ void resumeEntry(RoutineSlot slot) {
   e->wait = RoutineWait::None;
   const std::coroutine_handle<> leaf = e->leaf;
   leaf.resume();
-  // The deque keeps the entry in place and a live entry that executes cannot be destroyed.
+  // The pool keeps the entry in place and a live entry that executes cannot be destroyed.
   e->executing = false;
   if (e->stopRequested || e->root.done()) destroyEntry(slot);
 }
@@ -140,24 +131,6 @@ bool checkPredicate(RoutineSlot slot) {
   return holds;
 }
 
-RoutineSlot allocate() {
-  State& s = state();
-  std::uint32_t index;
-  if (!s.freeList.empty()) {
-    index = s.freeList.back();
-    s.freeList.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(s.entries.size());
-    s.entries.emplace_back();
-  }
-  Entry& e = s.entries[index];
-  e.live = true;
-  e.executing = false;
-  e.stopRequested = false;
-  e.wait = RoutineWait::None;
-  return {index, e.generation};
-}
-
 void sweepOrder() {
   auto& order = state().order;
   order.erase(std::remove_if(order.begin(), order.end(), [](RoutineSlot s) { return !find(s); }),
@@ -179,8 +152,8 @@ RoutineSlot start(GameObject* owner, Component* component, Routine routine) {
     root.destroy();
     return {};
   }
-  const RoutineSlot slot = allocate();
-  Entry& e = state().entries[slot.index];
+  const RoutineSlot slot = state().entries.allocate();
+  Entry& e = *find(slot);
   e.owner = Weak<GameObject>(owner);
   e.hasComponent = component != nullptr;
   e.component = Weak<Component>(component);

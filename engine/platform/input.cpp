@@ -1,5 +1,7 @@
 #include "engine/platform/input.h"
 
+#include "engine/base/engine_context.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -17,6 +19,7 @@ struct Event {
 };
 
 struct State {
+  static constexpr ContextSlot kSlot = ContextSlot::Input;
   std::deque<Event> queue;
   std::vector<Touch> touches;
   std::vector<double> beganAt;  // parallel to touches
@@ -29,19 +32,12 @@ struct State {
   bool mouseDown = false, mouseWasDown = false;
   std::vector<TextEvent> textQueued, textThisFrame;
   bool textInputActive = false;
+  std::string localClipboard;  // the clipboard when there is no video (headless)
 };
-
-std::string& localClipboard() {
-  static std::string text;
-  return text;
-}
 
 bool haveVideo() { return SDL_WasInit(SDL_INIT_VIDEO) != 0; }
 
-State& state() {
-  static State s;
-  return s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 int findTouch(int id) {
   auto& t = state().touches;
@@ -156,8 +152,6 @@ void Input::beginFrame(double time) {
   s.queue = std::move(later);
 }
 
-void Input::reset() { state() = State{}; }
-
 const std::vector<TextEvent>& Input::textEvents() { return state().textThisFrame; }
 
 void Input::textInput(std::string utf8) {
@@ -249,12 +243,12 @@ std::string Input::clipboardText() {
     SDL_free(text);
     return out;
   }
-  return localClipboard();
+  return state().localClipboard;
 }
 
 void Input::setClipboardText(const std::string& utf8) {
   if (haveVideo() && SDL_SetClipboardText(utf8.c_str()) == 0) return;
-  localClipboard() = utf8;
+  state().localClipboard = utf8;
 }
 
 }  // namespace engine

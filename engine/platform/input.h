@@ -70,7 +70,6 @@ class Input {
   static void beginFrame(double time);
   // True when events are queued that the next frame will apply.
   static bool hasPendingEvents();
-  static void reset();
 
   // ---- Text entry ----
   // This frame's text events (queued ones move here in beginFrame).

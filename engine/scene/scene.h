@@ -64,7 +64,6 @@ class SceneManager {
  public:
   // Registers a scene that can be loaded by build index or name.
   static void registerScene(int buildIndex, const std::string& name, SceneBuilder builder);
-  static void clearRegistry();
 
   // Loads a scene at once, replacing every loaded scene (used for scene 0 at start).
   static Scene* loadScene(int buildIndex);

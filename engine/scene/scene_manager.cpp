@@ -1,3 +1,4 @@
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -14,18 +15,18 @@ struct Registered {
   SceneBuilder builder;
 };
 
-std::map<int, Registered>& registry() {
-  static std::map<int, Registered> r;
-  return r;
-}
+struct Registry {
+  static constexpr ContextSlot kSlot = ContextSlot::Scenes;
+  std::map<int, Registered> scenes;
+};
+
+std::map<int, Registered>& registry() { return EngineContext::current().state<Registry>().scenes; }
 
 }  // namespace
 
 void SceneManager::registerScene(int buildIndex, const std::string& name, SceneBuilder builder) {
   registry()[buildIndex] = {name, std::move(builder)};
 }
-
-void SceneManager::clearRegistry() { registry().clear(); }
 
 int SceneManager::buildIndexOf(const std::string& name) {
   for (const auto& [index, entry] : registry())

@@ -11,18 +11,18 @@ double Time::realtimeSinceStartup() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - processStart).count();
 }
 
-void Time::advance(float unscaledStep) {
-  unscaledDeltaTime_ = unscaledStep;
-  unscaledTime_ += unscaledStep;
-  deltaTime_ = unscaledStep * timeScale_;
-  time_ += deltaTime_;
-  ++frameCount_;
+unsigned Time::ticks() {
+  return static_cast<unsigned>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - processStart).count());
 }
 
-void Time::reset() {
-  time_ = deltaTime_ = unscaledTime_ = unscaledDeltaTime_ = 0;
-  timeScale_ = 1;
-  frameCount_ = 0;
+void Time::advance(float unscaledStep) {
+  detail::TimeState& t = s();
+  t.unscaledDeltaTime = unscaledStep;
+  t.unscaledTime += unscaledStep;
+  t.deltaTime = unscaledStep * t.timeScale;
+  t.time += t.deltaTime;
+  ++t.frameCount;
 }
 
 }  // namespace engine

@@ -1,34 +1,44 @@
 #pragma once
 // Frame time, set by the frame loop once per frame. time and deltaTime are scaled by
-// timeScale; the unscaled values are not.
+// timeScale; the unscaled values are not. The clocks live in the engine context.
+
+#include "engine/base/engine_context.h"
 
 namespace engine {
 
+namespace detail {
+struct TimeState {
+  static constexpr ContextSlot kSlot = ContextSlot::Time;
+  float time = 0, deltaTime = 0, unscaledTime = 0, unscaledDeltaTime = 0;
+  float timeScale = 1;
+  long long frameCount = 0;
+  int targetFrameRate = 60;
+};
+}  // namespace detail
+
 class Time {
  public:
-  static float time() { return time_; }
-  static float deltaTime() { return deltaTime_; }
-  static float unscaledTime() { return unscaledTime_; }
-  static float unscaledDeltaTime() { return unscaledDeltaTime_; }
-  static float timeScale() { return timeScale_; }
-  static void setTimeScale(float scale) { timeScale_ = scale < 0 ? 0 : scale; }
-  static long long frameCount() { return frameCount_; }
+  static float time() { return s().time; }
+  static float deltaTime() { return s().deltaTime; }
+  static float unscaledTime() { return s().unscaledTime; }
+  static float unscaledDeltaTime() { return s().unscaledDeltaTime; }
+  static float timeScale() { return s().timeScale; }
+  static void setTimeScale(float scale) { s().timeScale = scale < 0 ? 0 : scale; }
+  static long long frameCount() { return s().frameCount; }
   // Seconds since the process started, from the wall clock (not frame-stepped).
   static double realtimeSinceStartup();
+  // Milliseconds since the process started, from the wall clock (what seeds Random).
+  static unsigned ticks();
 
   // Frames per second the loop aims for; 0 or less means as fast as the display allows.
-  static int targetFrameRate() { return targetFrameRate_; }
-  static void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  static int targetFrameRate() { return s().targetFrameRate; }
+  static void setTargetFrameRate(int fps) { s().targetFrameRate = fps; }
 
   // Called by the frame loop: advances the clocks by an unscaled step.
   static void advance(float unscaledStep);
-  static void reset();
 
  private:
-  static inline float time_ = 0, deltaTime_ = 0, unscaledTime_ = 0, unscaledDeltaTime_ = 0;
-  static inline float timeScale_ = 1;
-  static inline long long frameCount_ = 0;
-  static inline int targetFrameRate_ = 60;
+  static detail::TimeState& s() { return EngineContext::current().state<detail::TimeState>(); }
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/scene/world.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/base/redraw.h"
 #include "engine/scene/component.h"
@@ -15,11 +16,6 @@ struct Pending {
   std::vector<Weak<GameObject>> objects;
   std::vector<Weak<Component>> components;
 };
-
-Pending& pending() {
-  static Pending p;
-  return p;
-}
 
 void collectComponents(GameObject& o, std::vector<Weak<Component>>& out) {
   if (!o.activeInHierarchy()) return;
@@ -41,17 +37,22 @@ void visitTree(GameObject& o, const std::function<void(GameObject&)>& visit) {
 
 }  // namespace
 
-std::vector<std::unique_ptr<Scene>>& World::mutableScenes() {
-  static std::vector<std::unique_ptr<Scene>> scenes;
-  return scenes;
-}
+struct World::State {
+  static constexpr ContextSlot kSlot = ContextSlot::World;
+  std::vector<std::unique_ptr<Scene>> scenes;
+  std::vector<SceneOperation> operations;
+  Pending pending;
+  // Shut-down: components hear onDisable and onDestroy before everything goes.
+  ~State() { World::reset(); }
+};
+
+World::State& World::state() { return EngineContext::current().state<State>(); }
+
+std::vector<std::unique_ptr<Scene>>& World::mutableScenes() { return state().scenes; }
 
 const std::vector<std::unique_ptr<Scene>>& World::scenes() { return mutableScenes(); }
 
-std::vector<World::SceneOperation>& World::pendingSceneOperations() {
-  static std::vector<SceneOperation> ops;
-  return ops;
-}
+std::vector<World::SceneOperation>& World::pendingSceneOperations() { return state().operations; }
 
 void World::forEachObject(const std::function<void(GameObject&)>& visit) {
   for (const auto& scene : scenes())
@@ -86,13 +87,13 @@ void World::callOnDestroy(Component& c) {
 void World::queueDestroy(GameObject* object) {
   if (object->destroyPending_) return;
   object->destroyPending_ = true;
-  pending().objects.emplace_back(object);
+  state().pending.objects.emplace_back(object);
 }
 
 void World::queueDestroy(Component* component) {
   if (component->destroyPending_) return;
   component->destroyPending_ = true;
-  pending().components.emplace_back(component);
+  state().pending.components.emplace_back(component);
 }
 
 void World::runUpdates() {
@@ -121,8 +122,8 @@ void World::runLateUpdates() {
 void World::flushDestroyed() {
   // Destroying may destroy more (onDestroy handlers): loop until nothing is pending.
   for (int round = 0; round < 16; ++round) {
-    Pending batch = std::move(pending());
-    pending() = {};
+    Pending batch = std::move(state().pending);
+    state().pending = {};
     if (batch.objects.empty() && batch.components.empty()) break;
     for (auto& ref : batch.components) {
       Component* c = ref.get();
@@ -191,7 +192,7 @@ void World::reset() {
         for (const auto& c : g.components()) callOnDestroy(*c);
       });
   while (!all.empty()) all.pop_back();
-  pending() = {};
+  state().pending = {};
   pendingSceneOperations().clear();
 }
 

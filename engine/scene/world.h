@@ -26,7 +26,7 @@ class World {
   static void sendApplicationQuit();
 
   static const std::vector<std::unique_ptr<Scene>>& scenes();
-  // Destroys everything at once and forgets pending operations (tests, shutdown).
+  // Destroys everything at once and forgets pending operations (loading scene 0, shut-down).
   static void reset();
 
   // Visits every object of every loaded scene in draw order (depth first).
@@ -46,6 +46,8 @@ class World {
     AsyncOperation operation;
   };
   static std::vector<SceneOperation>& pendingSceneOperations();
+  struct State;
+  static State& state();
   static void queueDestroy(GameObject* object);
   static void queueDestroy(Component* component);
   static void callAwake(Component& c);

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_painter.h"
+#include "engine/ui/detail/event_state.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/mask.h"
 
@@ -13,10 +14,7 @@
 namespace engine {
 namespace {
 
-std::map<int, PointerEventData>& pointers() {
-  static std::map<int, PointerEventData> p;
-  return p;
-}
+std::map<int, PointerEventData>& pointers() { return detail::eventState().pointers; }
 
 template <class Handler>
 GameObject* handlerObject(GameObject* from) {
@@ -53,19 +51,9 @@ bool insideMask(const Graphic& g, Vec2 point) {
   return true;
 }
 
-struct Hover {
-  Weak<GameObject> object;
-  Vec2 lastMouse{-1.0f};
-};
-
-Hover& hover() {
-  static Hover h;
-  return h;
-}
-
 // Sends exit to the object the mouse left and enter to the one it is over now.
 void updateHover() {
-  Hover& h = hover();
+  detail::EventState& h = detail::eventState();
   const Vec2 mouse = Input::mousePosition();
   bool changed = mouse != h.lastMouse;
   for (const Touch& t : Input::touches())
@@ -73,12 +61,12 @@ void updateHover() {
   if (!changed) return;
   h.lastMouse = mouse;
   GameObject* over = handlerObject<IPointerEnterHandler>(EventSystem::raycast(mouse));
-  if (over == h.object.get()) return;
+  if (over == h.hoverObject.get()) return;
   PointerEventData e;
   e.position = e.pressPosition = mouse;
-  if (GameObject* old = h.object.get())
+  if (GameObject* old = h.hoverObject.get())
     if (auto* exit = EventSystem::findHandler<IPointerExitHandler>(old)) exit->onPointerExit(e);
-  h.object = over;
+  h.hoverObject = over;
   if (over) EventSystem::findHandler<IPointerEnterHandler>(over)->onPointerEnter(e);
 }
 
@@ -166,9 +154,5 @@ void EventSystem::process() {
   }
 }
 
-void EventSystem::reset() {
-  pointers().clear();
-  hover() = Hover{};
-}
 
 }  // namespace engine

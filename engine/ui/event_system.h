@@ -44,8 +44,6 @@ class EventSystem {
   // Sends a click to the object as if it had been tapped (scripts' "press").
   static bool sendClick(GameObject& target);
 
-  static void reset();
-
   template <class Handler>
   static Handler* findHandler(GameObject* from);
 };

@@ -1,5 +1,7 @@
 #include "engine/ui/layout_rebuilder.h"
 
+#include "engine/base/engine_context.h"
+
 #include "engine/scene/screen.h"
 #include "engine/scene/world.h"
 #include "engine/ui/canvas.h"
@@ -12,10 +14,12 @@
 namespace engine {
 namespace {
 
-std::vector<Weak<Component>>& registry() {
-  static std::vector<Weak<Component>> r;
-  return r;
-}
+struct Registered {
+  static constexpr ContextSlot kSlot = ContextSlot::Layout;
+  std::vector<Weak<Component>> controllers;
+};
+
+std::vector<Weak<Component>>& registry() { return EngineContext::current().state<Registered>().controllers; }
 
 struct Entry {
   Component* component;
@@ -36,8 +40,6 @@ void LayoutRebuilder::add(Component* controller) {
     if (w.get() == controller) return;
   registry().emplace_back(controller);
 }
-
-void LayoutRebuilder::reset() { registry().clear(); }
 
 void LayoutRebuilder::run() {
   auto& r = registry();

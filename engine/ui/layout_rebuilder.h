@@ -15,8 +15,6 @@ class LayoutRebuilder {
   static void run();
   // Layout groups and fitters register themselves when enabled.
   static void add(Component* controller);
-  // Forgets every registration (tests, shutdown).
-  static void reset();
 };
 
 }  // namespace engine

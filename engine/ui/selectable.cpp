@@ -4,6 +4,7 @@
 #include "engine/platform/input.h"
 #include "engine/scene/time.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/detail/event_state.h"
 #include "engine/ui/graphic.h"
 
 #include <nlohmann/json.hpp>
@@ -11,10 +12,7 @@
 namespace engine {
 namespace {
 
-Weak<Selectable>& selected() {
-  static Weak<Selectable> s;
-  return s;
-}
+Weak<Selectable>& selected() { return detail::eventState().selected; }
 
 const char* stateName(Selectable::State s) {
   switch (s) {

@@ -1,15 +1,19 @@
 #include "engine/io/detail/deferred_calls.h"
 
+#include "engine/base/engine_context.h"
+
 #include <utility>
 #include <vector>
 
 namespace engine::detail {
 namespace {
 
-std::vector<std::function<void()>>& queue() {
-  static std::vector<std::function<void()>> calls;
-  return calls;
-}
+struct Queue {
+  static constexpr ContextSlot kSlot = ContextSlot::DeferredCalls;
+  std::vector<std::function<void()>> calls;
+};
+
+std::vector<std::function<void()>>& queue() { return EngineContext::current().state<Queue>().calls; }
 
 }  // namespace
 

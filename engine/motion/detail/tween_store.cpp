@@ -1,13 +1,14 @@
 #include "engine/motion/detail/tween_store.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/base/redraw.h"
+#include "engine/base/slot_pool.h"
 #include "engine/scene/game_object.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cmath>
-#include <deque>
 #include <exception>
 #include <vector>
 
@@ -20,19 +21,16 @@ namespace {
 constexpr double kTimeSlack = 1e-5;
 
 struct State {
-  std::deque<TweenEntry> entries = std::deque<TweenEntry>(1);  // entry 0 is never used
-  std::vector<std::uint32_t> freeList;
+  static constexpr ContextSlot kSlot = ContextSlot::Tweens;
+  // Shut-down releases the setters and callbacks while what they may reach is still there.
+  ~State() { TweenStore::reset(); }
+  SlotPool<TweenEntry, TweenSlot> entries;
   std::vector<TweenSlot> order;  // creation order; keeps every entry until it is released
   std::uint64_t passes = 0;      // update passes begun
   int busy = 0;                  // tween code is running: releasing entries waits
 };
 
-// Never destroyed: setters and callbacks still held at exit must not run their destructors
-// after the scene and handle tables are gone.
-State& state() {
-  static State* s = new State;
-  return *s;
-}
+State& state() { return EngineContext::current().state<State>(); }
 
 struct BusyScope {
   BusyScope() { ++state().busy; }
@@ -41,12 +39,9 @@ struct BusyScope {
   BusyScope& operator=(const BusyScope&) = delete;
 };
 
-void retire(TweenEntry& e) {
-  e.live = false;
-  ++e.generation;
-}
+void retire(TweenSlot slot) { state().entries.retire(slot); }
 
-bool stillLive(const TweenEntry& e, TweenSlot slot) { return e.live && e.generation == slot.generation; }
+bool stillLive(TweenSlot slot) { return state().entries.isLive(slot); }
 
 void logFailure(TweenSlot slot) {
   try {
@@ -56,8 +51,7 @@ void logFailure(TweenSlot slot) {
   } catch (...) {
     log::error("Tween stopped by an exception of unknown type");
   }
-  TweenEntry& e = state().entries[slot.index];
-  if (stillLive(e, slot)) retire(e);
+  retire(slot);
 }
 
 // Releases the setters and callbacks of retired tweens and forgets them, unless tween code
@@ -69,16 +63,16 @@ void sweep() {
   std::size_t kept = 0;
   for (std::size_t i = 0; i < s.order.size(); ++i) {
     const TweenSlot slot = s.order[i];
-    TweenEntry& e = s.entries[slot.index];
-    if (stillLive(e, slot)) {
+    if (stillLive(slot)) {
       s.order[kept++] = slot;
       continue;
     }
+    TweenEntry& e = s.entries.at(slot.index);
     e.channel.reset();
     e.onUpdate = nullptr;
     e.onComplete = nullptr;
     e.target.reset();
-    s.freeList.push_back(slot.index);
+    s.entries.recycle(slot.index);
   }
   s.order.resize(kept);
 }
@@ -106,10 +100,10 @@ void finish(TweenEntry& e, TweenSlot slot) {
   else
     e.channel->applyEnd();
   Redraw::request();
-  if (!stillLive(e, slot)) return;
+  if (!stillLive(slot)) return;
   callOnUpdate(e);
-  if (!stillLive(e, slot)) return;
-  retire(e);
+  if (!stillLive(slot)) return;
+  retire(slot);
   std::function<void()> onComplete = std::move(e.onComplete);
   e.onComplete = nullptr;
   if (onComplete) onComplete();
@@ -130,7 +124,7 @@ void advance(TweenEntry& e, TweenSlot slot) {
   if (cycles < 0 && cycle >= 2) e.elapsed -= 2 * duration * std::floor(cycle / 2);
   e.channel->apply(evaluateEase(e.ease, backwards ? 1.0f - progress : progress));
   Redraw::request();
-  if (stillLive(e, slot)) callOnUpdate(e);
+  if (stillLive(slot)) callOnUpdate(e);
 }
 
 void step(TweenEntry& e, TweenSlot slot, double stepTime) {
@@ -140,7 +134,7 @@ void step(TweenEntry& e, TweenSlot slot, double stepTime) {
     stepTime = std::max(0.0, e.delayElapsed - e.delay);
     e.started = true;
     e.channel->captureStart();
-    if (!stillLive(e, slot)) return;
+    if (!stillLive(slot)) return;
   }
   e.elapsed += stepTime;
   advance(e, slot);
@@ -150,34 +144,17 @@ void step(TweenEntry& e, TweenSlot slot, double stepTime) {
 
 TweenSlot TweenStore::add(std::unique_ptr<TweenChannel> channel, float duration) {
   State& s = state();
-  std::uint32_t index;
-  if (!s.freeList.empty()) {
-    index = s.freeList.back();
-    s.freeList.pop_back();
-  } else {
-    index = static_cast<std::uint32_t>(s.entries.size());
-    s.entries.emplace_back();
-  }
-  TweenEntry& e = s.entries[index];
-  const std::uint32_t generation = e.generation;
-  e = TweenEntry{};
-  e.generation = generation;
-  e.live = true;
+  const TweenSlot slot = s.entries.allocate();
+  TweenEntry& e = *s.entries.find(slot);
   e.channel = std::move(channel);
   e.duration = std::isfinite(duration) ? std::max(0.0f, duration) : 0.0f;
   // Inside an update pass this is the current pass, which therefore skips the new tween.
   e.createdPass = s.passes;
-  const TweenSlot slot{index, generation};
   s.order.push_back(slot);
   return slot;
 }
 
-TweenEntry* TweenStore::find(TweenSlot slot) {
-  State& s = state();
-  if (slot.index == 0 || slot.index >= s.entries.size()) return nullptr;
-  TweenEntry& e = s.entries[slot.index];
-  return stillLive(e, slot) ? &e : nullptr;
-}
+TweenEntry* TweenStore::find(TweenSlot slot) { return state().entries.find(slot); }
 
 bool TweenStore::targetGone(const TweenEntry& entry) {
   return entry.hasTarget && entry.target.get() == nullptr;
@@ -187,7 +164,7 @@ void TweenStore::kill(TweenSlot slot, bool complete) {
   TweenEntry* e = find(slot);
   if (!e) return;
   if (!complete || targetGone(*e)) {
-    retire(*e);
+    retire(slot);
   } else {
     BusyScope busy;
     try {
@@ -195,7 +172,7 @@ void TweenStore::kill(TweenSlot slot, bool complete) {
         e->started = true;
         e->channel->captureStart();
       }
-      if (stillLive(*e, slot)) finish(*e, slot);
+      if (stillLive(slot)) finish(*e, slot);
     } catch (...) {
       logFailure(slot);
     }
@@ -231,7 +208,7 @@ void TweenStore::update(float deltaTime, float unscaledDeltaTime) {
       TweenEntry* e = find(slot);
       if (!e || e->createdPass == pass) continue;
       if (targetGone(*e)) {
-        retire(*e);
+        retire(slot);
         continue;
       }
       try {
@@ -254,8 +231,7 @@ std::size_t TweenStore::activeCount() {
 void TweenStore::reset() {
   State& s = state();
   assert(s.busy == 0 && "Tweens::reset called from inside tween code");
-  for (const TweenSlot slot : s.order)
-    if (TweenEntry* e = find(slot)) retire(*e);
+  for (const TweenSlot slot : s.order) retire(slot);
   sweep();
 }
 

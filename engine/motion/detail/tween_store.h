@@ -21,8 +21,6 @@ class GameObject;
 namespace engine::detail {
 
 struct TweenEntry {
-  std::uint32_t generation = 1;
-  bool live = false;
   std::unique_ptr<TweenChannel> channel;
   std::function<void()> onUpdate;
   std::function<void()> onComplete;

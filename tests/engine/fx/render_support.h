@@ -17,6 +17,7 @@
 #include "engine/ui/canvas_painter.h"
 
 #include "tests/support/golden.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -86,8 +87,7 @@ class GpuSceneTest : public ::testing::Test {
 
   void SetUp() override {
     if (!gpu().ok()) GTEST_SKIP() << "no GL context: " << gpu().error();
-    World::reset();
-    SceneManager::clearRegistry();
+    vellory::test::resetEngine();
     SceneManager::registerScene(0, "stage", [](Scene&) {});
     stage = SceneManager::loadScene(0);
     camera = GameObject::create("Main Camera", *stage);
@@ -96,7 +96,7 @@ class GpuSceneTest : public ::testing::Test {
     canvas = GameObject::create("Canvas", *stage);
     canvas->addComponent<Canvas>();
   }
-  void TearDown() override { World::reset(); }
+  void TearDown() override { vellory::test::resetEngine(); }
 
   Scene* stage = nullptr;
   GameObject* camera = nullptr;

@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "tests/engine/io/kill_child.h"
 #include "tests/engine/io/temp_dir.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -37,10 +38,10 @@ class PrefsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::setQuiet(true);
-    Prefs::resetForTests();
+    vellory::test::resetEngine();
     path = dir.file("prefs.db");
   }
-  void TearDown() override { Prefs::resetForTests(); }
+  void TearDown() override { vellory::test::resetEngine(); }
 
   void reopen() {
     Prefs::close();
@@ -234,7 +235,7 @@ TEST_F(PrefsTest, DamagedFileIsSetAsideAndTheStoreStartsEmpty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Prefs::resetForTests();
+    Prefs::close();
     fs::remove_all(dir.path());
     fs::create_directories(dir.path());
     // An earlier set-aside file must survive.
@@ -318,7 +319,7 @@ TEST_F(PrefsTest, KillingTheWriterAtAnyMomentLeavesOneCompleteGeneration) {
   int lastGeneration = 0;
   for (int round = 0; round < 8; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    Prefs::resetForTests();
+    Prefs::close();
     const bool killed = test::runAndKill(
         [this](const std::function<void()>& ready) {
           if (!Prefs::open(path).ok()) ::_exit(4);

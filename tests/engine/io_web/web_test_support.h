@@ -10,6 +10,7 @@
 #include "engine/io/web_request.h"
 #include "tests/engine/io/temp_dir.h"
 #include "tests/support/bundle_server.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -66,8 +67,7 @@ class WebTest : public ::testing::Test {
     ASSERT_TRUE(server().ok()) << server().error();
   }
   void TearDown() override {
-    BundleCache::reset();
-    WebRequest::reset();
+    vellory::test::resetEngine();
     log::setQuiet(false);
   }
 

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -24,20 +25,12 @@ class MotionTest : public ::testing::Test {
  protected:
   void SetUp() override {
     log::setQuiet(true);
-    Routines::reset();
-    Tweens::reset();
-    World::reset();
-    SceneManager::clearRegistry();
-    Time::reset();
+    vellory::test::resetEngine();
     SceneManager::registerScene(0, "stage", [](Scene&) {});
     stage = SceneManager::loadScene(0);
   }
   void TearDown() override {
-    Routines::reset();
-    Tweens::reset();
-    World::reset();
-    SceneManager::clearRegistry();
-    Time::reset();
+    vellory::test::resetEngine();
     log::setQuiet(false);
   }
 

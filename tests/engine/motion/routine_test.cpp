@@ -379,6 +379,7 @@ TEST_F(RoutineTest, HandlesReadNotRunningOnceStoppedEvenWhenTheSlotIsReused) {
   EXPECT_TRUE(second.isRunning());
   EXPECT_FALSE(secondDestroyed);
   EXPECT_NE(first, second);
+  stopRoutine(second);  // its destroy flag lives in this test's frame
 }
 
 TEST_F(RoutineTest, StopAllByObjectOrByComponent) {
@@ -403,6 +404,7 @@ TEST_F(RoutineTest, StopAllByObjectOrByComponent) {
   EXPECT_TRUE(other.isRunning());
   EXPECT_TRUE(d1 && d2 && d3);
   EXPECT_FALSE(dOther);
+  stopRoutine(other);  // its destroy flag lives in this test's frame
 }
 
 Routine throwsAfterAFrame(bool* destroyed) {
@@ -443,6 +445,7 @@ TEST_F(RoutineTest, ExceptionStopsOnlyThatRoutine) {
   EXPECT_FALSE(continued);
   EXPECT_TRUE(healthy.isRunning());
   EXPECT_EQ(healthyResumes, 3);
+  stopRoutine(healthy);  // its destroy flag lives in this test's frame
 }
 
 TEST_F(RoutineTest, ExceptionBeforeTheFirstAwaitIsContainedInStart) {

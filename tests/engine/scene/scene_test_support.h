@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "tests/support/engine_reset.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -44,14 +45,12 @@ class Recorder : public ComponentT<Recorder> {
 class SceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    World::reset();
-    SceneManager::clearRegistry();
-    Time::reset();
+    vellory::test::resetEngine();
     lifecycleLog().clear();
     SceneManager::registerScene(0, "stage", [](Scene&) {});
     stage = SceneManager::loadScene(0);
   }
-  void TearDown() override { World::reset(); SceneManager::clearRegistry(); }
+  void TearDown() override { vellory::test::resetEngine(); }
 
   // One frame of the loop without drawing.
   void frame() {

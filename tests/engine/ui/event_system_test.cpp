@@ -6,6 +6,7 @@
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "scene_test_support.h"
+#include "tests/support/engine_reset.h"
 
 namespace engine::test {
 namespace {
@@ -27,8 +28,6 @@ class EventSystemTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     Screen::setSize(1080, 1920);
-    Input::reset();
-    EventSystem::reset();
     canvasObject = GameObject::create("Canvas", *stage);
     canvas = canvasObject->addComponent<Canvas>();
   }
@@ -160,7 +159,7 @@ TEST_F(EventSystemTest, TapCountCountsTouchesWithinThreeTenthsOfASecond) {
   };
   const Case cases[] = {{0.25f, {100, 100}, 2}, {0.35f, {100, 100}, 1}, {0.25f, {400, 100}, 1}};
   for (const Case& c : cases) {
-    Input::reset();
+    vellory::test::resetEngine();
     double t = 10.0;
     Input::pointerDown(0, {100, 100});
     Input::beginFrame(t);

@@ -13,6 +13,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "gallery_run.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,7 @@ TEST(GalleryTest, TheGalleryMatchesTheReviewedPicture) {
 
 TEST(GalleryTest, AStillGalleryAsksForNoRedraw) {
   // Every layout settles and nothing animates, so an untouched gallery costs no drawing.
-  World::reset();
-  SceneManager::clearRegistry();
-  Time::reset();
-  Input::reset();
-  EventSystem::reset();
-  LayoutRebuilder::reset();
+  vellory::test::resetEngine();
   Screen::setSize(540, 960);
   scenes::registerWidgetGallery();
   SceneManager::loadScene(0);
@@ -77,8 +73,7 @@ TEST(GalleryTest, AStillGalleryAsksForNoRedraw) {
   frame();
   EXPECT_FALSE(Redraw::requested());
   EXPECT_EQ(Redraw::animatingCount(), 0);
-  World::reset();
-  SceneManager::clearRegistry();
+  vellory::test::resetEngine();
 }
 
 }  // namespace

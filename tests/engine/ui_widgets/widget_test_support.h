@@ -20,10 +20,6 @@ class WidgetTest : public SceneTest {
   void SetUp() override {
     SceneTest::SetUp();
     Screen::setSize(1080, 1920);
-    Input::reset();
-    EventSystem::reset();
-    LayoutRebuilder::reset();
-    if (Selectable* s = Selectable::currentSelected()) s->deselect();
     canvasObject = GameObject::create("Canvas", *stage);
     canvasObject->addComponent<Canvas>();
   }

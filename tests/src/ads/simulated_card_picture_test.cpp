@@ -22,7 +22,6 @@ class SimulatedCardPictureTest : public test::GpuSceneTest {
   void SetUp() override {
     GpuSceneTest::SetUp();
     if (IsSkipped()) return;
-    Time::reset();
     camera->getComponent<Camera>()->setBackgroundColor(Color::fromBytes(252, 228, 236));
     GameObject* face = GameObject::create("face", canvas);
     face->transform().setSizeDelta({620, 720});

@@ -18,6 +18,7 @@
 #include "src/assets/vlr_assets.h"
 #include "src/assets/wallet.h"
 #include "tests/engine/io_web/web_test_support.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <spdlog/sinks/ostream_sink.h>
@@ -67,31 +68,17 @@ class AssetsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     engine::log::setQuiet(true);
+    vellory::test::resetEngine();
     ASSERT_TRUE(engine::Paths::configure(dir.file("data"), dir.file("resources")));
-    engine::Config::clear();
     setWalletSettings();
-    engine::Prefs::resetForTests();
-    resetWorld();
     engine::SceneManager::registerScene(0, "stage", [](engine::Scene&) {});
     stage = engine::SceneManager::loadScene(0);
     VLRAssets::setRoutineOwner(nullptr);
   }
   void TearDown() override {
     VLRAssets::unloadAll();
-    resetWorld();
-    engine::Config::clear();
-    engine::Prefs::resetForTests();
+    vellory::test::resetEngine();
     engine::log::setQuiet(false);
-  }
-
-  static void resetWorld() {
-    engine::Routines::reset();
-    engine::Tweens::reset();
-    engine::BundleCache::reset();
-    engine::WebRequest::reset();
-    engine::World::reset();
-    engine::SceneManager::clearRegistry();
-    engine::Time::reset();
   }
 
   // One frame in the frame loop's order.

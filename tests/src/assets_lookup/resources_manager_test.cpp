@@ -4,6 +4,7 @@
 #include "engine/io/prefs.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,7 @@ ResourcesManager::Collection collection(std::initializer_list<const char*> names
 class ResourcesManagerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    World::reset();
-    SceneManager::clearRegistry();
-    Prefs::resetForTests();
-    Config::clear();
+    vellory::test::resetEngine();
     SceneManager::registerScene(0, "stage", [](Scene&) {});
     Scene* scene = SceneManager::loadScene(0);
     rm = GameObject::create("Stage", *scene)->addComponent<ResourcesManager>();
@@ -36,7 +34,7 @@ class ResourcesManagerTest : public ::testing::Test {
                               "overalls", "t_c", "t_b"});
     rm->eye = collection({"iris1", "white1", "lid1"});
   }
-  void TearDown() override { World::reset(); Prefs::resetForTests(); }
+  void TearDown() override { vellory::test::resetEngine(); }
   ResourcesManager* rm = nullptr;
 };
 

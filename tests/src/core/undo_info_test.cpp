@@ -4,6 +4,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "src/core/vlr_utils.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -12,15 +13,11 @@ namespace {
 class UndoInfoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    engine::World::reset();
-    engine::SceneManager::clearRegistry();
+    vellory::test::resetEngine();
     engine::SceneManager::registerScene(0, "stage", [](engine::Scene&) {});
     stage = engine::SceneManager::loadScene(0);
   }
-  void TearDown() override {
-    engine::World::reset();
-    engine::SceneManager::clearRegistry();
-  }
+  void TearDown() override { vellory::test::resetEngine(); }
 
   engine::Scene* stage = nullptr;
 };

@@ -30,17 +30,11 @@ class EffectComponentsTest : public engine::test::SceneTest {
  protected:
   void SetUp() override {
     SceneTest::SetUp();
-    engine::Config::clear();
-    engine::Prefs::resetForTests();
     camera = GameObject::create("Main Camera", *stage);
     camera->setTag("MainCamera");
     camera->addComponent<engine::Camera>();
   }
-  void TearDown() override {
-    engine::Config::clear();
-    engine::Prefs::resetForTests();
-    SceneTest::TearDown();
-  }
+  void TearDown() override { SceneTest::TearDown(); }
 
   GameObject* picture(const char* name) {
     GameObject* o = GameObject::create(name, *stage);

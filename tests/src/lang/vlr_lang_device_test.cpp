@@ -5,6 +5,7 @@
 
 #include "engine/io/prefs.h"
 #include "engine/platform/system_language.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ class LocaleEnvironment : public ::testing::Test {
       saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
       unsetenv(name);
     }
-    engine::Prefs::resetForTests();
+    vellory::test::resetEngine();
   }
 
   void TearDown() override {
@@ -39,7 +40,7 @@ class LocaleEnvironment : public ::testing::Test {
         unsetenv(variables[i]);
       }
     }
-    engine::Prefs::resetForTests();
+    vellory::test::resetEngine();
   }
 
   static void set(const char* name, const char* value) { setenv(name, value, 1); }

@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -31,22 +32,17 @@ class FaceManagerTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vellory_fm_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    vellory::test::resetEngine();
     ASSERT_TRUE(Paths::configure(dir.string()));
-    Config::clear();
     for (const char* s : {"wallet.star_password=\"0123456789\"", "wallet.date_password=\"abcdefghij\"",
                           "wallet.rewards_password=\"ABCDEFGHIJ\"", "wallet.init_vector=\"0123456789abcdef\""})
       ASSERT_TRUE(Config::setOverride(s));
-    Prefs::resetForTests();
     Prefs::setInt("intro", 1);
-    World::reset();
-    SceneManager::clearRegistry();
-    Time::reset();
     SceneManager::registerScene(0, "stage", [](Scene&) {});
     scene = SceneManager::loadScene(0);
   }
   void TearDown() override {
-    World::reset();
-    Routines::reset();
+    vellory::test::resetEngine();
     fs::remove_all(dir);
   }
 

@@ -13,6 +13,7 @@
 #include "engine/scene/time.h"
 #include "engine/scene/world.h"
 #include "scenes/stage_scene.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -29,13 +30,9 @@ class FaceSetTest : public ::testing::Test {
   void SetUp() override {
     dir = fs::temp_directory_path() / ("vellory_faceset_test_" + std::to_string(::getpid()));
     fs::remove_all(dir);
+    vellory::test::resetEngine();
     ASSERT_TRUE(Paths::configure(dir.string(), VELLORY_RESOURCE_DIR));
-    Config::clear();
-    Prefs::resetForTests();
     Prefs::setInt("intro", 1);
-    World::reset();
-    SceneManager::clearRegistry();
-    Time::reset();
     scenes::registerStageScene();
     SceneManager::loadScene(0);
     frame();
@@ -43,8 +40,7 @@ class FaceSetTest : public ::testing::Test {
     ASSERT_NE(fm, nullptr);
   }
   void TearDown() override {
-    World::reset();
-    Routines::reset();
+    vellory::test::resetEngine();
     fs::remove_all(dir);
   }
   void frame() {
