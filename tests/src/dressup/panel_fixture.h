@@ -18,6 +18,7 @@
 #include "src/dressup/color_picker.h"
 #include "src/dressup/iris.h"
 #include "src/portrait/face_manager.h"
+#include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +33,9 @@ class PanelFixture : public ::testing::Test {
           ("vellory_panel_test_" + std::to_string(::getpid()) + "_" +
            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::remove_all(dir);
+    vellory::test::resetEngine();
     ASSERT_TRUE(engine::Paths::configure(dir.string(), VELLORY_RESOURCE_DIR));
-    engine::Config::clear();
-    engine::Prefs::resetForTests();
     engine::Prefs::setInt("intro", 1);
-    engine::World::reset();
-    engine::SceneManager::clearRegistry();
-    engine::Time::reset();
     scenes::registerStageScene();
     engine::SceneManager::loadScene(0);
     frame();
@@ -53,10 +50,7 @@ class PanelFixture : public ::testing::Test {
     ASSERT_NE(cpa, nullptr);
   }
   void TearDown() override {
-    engine::World::reset();
-    engine::Routines::reset();
-    engine::Tweens::reset();
-    engine::LayoutRebuilder::reset();
+    vellory::test::resetEngine();
     std::filesystem::remove_all(dir);
   }
   void frame() {
