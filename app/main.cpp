@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "wallet") return runWalletReport(argc, argv);
-  auto parsed = engine::App::parseCommandLine(argc, argv);
+  auto parsed = engine::App::parseCommandLine(argc, argv, "vellory " VELLORY_VERSION);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const auto& options = std::get<engine::AppOptions>(parsed);
   if (!options.tryKind.empty()) PortraitCommands::wearAtStart(options.tryKind, options.tryPicture);

@@ -158,9 +158,10 @@ void configureLogging() {
 
 }  // namespace
 
-std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv) {
+std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv, const std::string& versionText) {
   AppOptions o;
   CLI::App cli{"Vellory: an animated portrait creator"};
+  if (!versionText.empty()) cli.set_version_flag("--version", versionText, "Print the version and exit");
   std::string size;
   std::uint32_t seed = 0;
   cli.add_flag("--headless", o.headless, "Run without a display (software rendering, fixed 1/24 s frames)");

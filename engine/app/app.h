@@ -43,8 +43,9 @@ class App {
  public:
   static constexpr float kHeadlessStep = 1.0f / 24.0f;
 
-  // Parses the command line; on --help or an error prints and returns the exit status.
-  static std::variant<AppOptions, int> parseCommandLine(int argc, char** argv);
+  // Parses the command line; on --help, --version or an error prints and returns the exit
+  // status. `versionText` is what --version prints (no --version option when empty).
+  static std::variant<AppOptions, int> parseCommandLine(int argc, char** argv, const std::string& versionText = {});
 
   // Runs the whole program; returns the process exit status. `registerScenes` registers the
   // scene builders before scene 0 loads.

@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# Installs Vellory's Debian package on a clean Debian 12 system, checks it, uninstalls it:
+#   tools/package/check_clean_install.sh PACKAGE.deb [CHROOT] [SHOT.png]
+# CHROOT is a folder with a minimal Debian 12 system; when it has none yet, debootstrap
+# (Debian package debootstrap) makes one from the Debian mirror there (default: a temporary
+# folder, removed at the end). The package is installed with apt, which fetches its
+# dependencies. Checked: `vellory --version` prints the package's version; the desktop entry,
+# the icons, the metadata and the man page are in place; the program draws the default
+# portrait headless from another folder (written to SHOT.png for a look when given); after
+# purging it and the packages it pulled in, no file of it is left and the system's file list
+# is the one from before, apart from apt's and dpkg's own records and logs.
+# Runs as root (chroot, mounts).
+set -euo pipefail
+
+deb=$(realpath "${1:?usage: check_clean_install.sh PACKAGE.deb [CHROOT] [SHOT.png]}")
+root=${2:-}
+shot_out=${3:-}
+mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
+[ "$(id -u)" -eq 0 ] || { echo "run as root" >&2; exit 2; }
+
+made_root=
+if [ -z "$root" ]; then
+  root=$(mktemp -d /tmp/vellory-clean-XXXXXX)
+  made_root=1
+fi
+root=$(realpath "$root")
+
+mounted=()
+cleanup() {
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" 2>/dev/null || true; done
+  [ -n "$made_root" ] && rm -rf "$root"
+  return 0
+}
+trap cleanup EXIT
+
+if [ ! -x "$root/usr/bin/apt-get" ]; then
+  command -v debootstrap >/dev/null || { echo "debootstrap is missing: apt-get install debootstrap" >&2; exit 2; }
+  echo "Making a minimal Debian 12 system in $root"
+  debootstrap --variant=minbase bookworm "$root" "$mirror" >/dev/null
+fi
+for fs in proc dev dev/pts; do
+  mount --bind "/$fs" "$root/$fs"
+  mounted+=("$root/$fs")
+done
+cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+
+in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
+# Every file, link and folder of the system, less the mounted and scratch folders, apt's downloads
+# and the records apt and dpkg keep of what happened.
+file_list() {
+  (cd "$root" && find . -xdev \( -path ./proc -o -path ./dev -o -path ./tmp -o -path ./run \
+      -o -path ./var/cache/apt -o -path ./var/lib/apt -o -path ./var/log -o -path ./var/cache/debconf \
+      -o -path ./var/lib/dpkg \) -prune -o -print | sort)
+}
+
+version=$(dpkg-deb -f "$deb" Version)
+package=$(dpkg-deb -f "$deb" Package)
+in_root apt-get update -q >/dev/null
+before=$(mktemp)
+file_list >"$before"
+
+cp "$deb" "$root/tmp/$package.deb"
+echo "Installing $package $version with apt"
+in_root apt-get install -y -q --no-install-recommends "/tmp/$package.deb" >"$root/tmp/install.log" 2>&1 ||
+  { tail -30 "$root/tmp/install.log"; exit 1; }
+echo "  $(grep -c '^Setting up' "$root/tmp/install.log") packages set up"
+
+fail=0
+check() { if "$@"; then echo "  ok: ${label}"; else echo "  FAILED: ${label}"; fail=1; fi; }
+
+label="vellory --version prints \"vellory $version\""
+check test "$(in_root vellory --version)" = "vellory $version"
+for file in /usr/bin/vellory /usr/share/applications/vellory.desktop /usr/share/man/man1/vellory.1.gz \
+    /usr/share/icons/hicolor/scalable/apps/vellory.svg /usr/share/icons/hicolor/48x48/apps/vellory.png \
+    /usr/share/icons/hicolor/512x512/apps/vellory.png /usr/share/vellory/vellory.toml; do
+  label="$file is installed"
+  check test -s "$root$file"
+done
+label="the AppStream metadata is installed"
+check compgen -G "$root/usr/share/metainfo/*.metainfo.xml" >/dev/null
+
+# The run's home and caches (Mesa keeps compiled shaders) are in a scratch folder: a user's
+# files are not the package's.
+mkdir -p "$root/tmp/elsewhere"
+printf 'pref int intro 1\nframes 2\nscreenshot shot.png\n' >"$root/tmp/elsewhere/shot.vs"
+label="the default portrait renders headless from another folder"
+check in_root sh -c 'cd /tmp/elsewhere && HOME=/tmp/elsewhere XDG_CACHE_HOME=/tmp/elsewhere/.cache vellory --script shot.vs --size 270x480 --seed 3 >run.log 2>&1 && test -s shot.png'
+[ -n "$shot_out" ] && [ -s "$root/tmp/elsewhere/shot.png" ] && cp "$root/tmp/elsewhere/shot.png" "$shot_out"
+[ -s "$root/tmp/elsewhere/run.log" ] && grep -E 'warn|error' "$root/tmp/elsewhere/run.log" | sed 's/^/  log: /' || true
+
+echo "Purging $package and what it pulled in"
+in_root apt-get purge -y -q "$package" >/dev/null
+in_root apt-get autoremove --purge -y -q >/dev/null
+after=$(mktemp)
+file_list >"$after"
+label="no file of $package is left"
+check test -z "$(grep -i vellory "$after" || true)"
+label="the system's files are the ones from before"
+check diff "$before" "$after"
+rm -f "$before" "$after"
+[ "$fail" -eq 0 ] && echo "All checks passed." || echo "Some checks failed."
+exit "$fail"
