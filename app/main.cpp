@@ -3,6 +3,7 @@
 
 #include "engine/app/app.h"
 #include "scenes/effects_demo.h"
+#include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
 #include "scenes/widget_gallery.h"
 #include "src/assets/wallet_report.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   const auto& options = std::get<engine::AppOptions>(parsed);
   if (!options.tryKind.empty()) PortraitCommands::wearAtStart(options.tryKind, options.tryPicture);
+  scenes::registerScriptCommands();
   return engine::App::run(options, [&] {
     if (options.effects) scenes::registerEffectsDemo();
     else if (options.gallery) scenes::registerWidgetGallery();

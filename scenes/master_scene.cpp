@@ -16,7 +16,6 @@
 #include "engine/ui/widget_builder.h"
 #include "src/dressup/color_picker.h"
 #include "src/dressup/iris.h"
-#include "src/dressup/panel_commands.h"
 #include "src/dressup/picker_keys.h"
 
 using namespace engine;
@@ -303,7 +302,6 @@ void build(Scene& scene) {
 
 void registerMasterScene() {
   SceneManager::registerScene(kMasterSceneIndex, "master", build);
-  PanelCommands::registerAll();
 }
 
 }  // namespace scenes

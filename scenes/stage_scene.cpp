@@ -13,7 +13,6 @@
 #include "scenes/menu_placeholder.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
-#include "src/portrait/portrait_commands.h"
 
 using namespace engine;
 
@@ -184,7 +183,6 @@ void registerStageScene() {
   SceneManager::registerScene(0, "stage", build);
   registerMenuPlaceholder();
   registerMasterScene();
-  PortraitCommands::registerAll();
 }
 
 }  // namespace scenes

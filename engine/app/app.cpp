@@ -1,7 +1,6 @@
 #include "engine/app/app.h"
 
 #include "engine/app/script.h"
-#include "engine/app/widget_commands.h"
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/base/random.h"
@@ -248,8 +247,7 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   Random::setFixedSeed(options.seed);
   Random::seedFromTicks(Time::ticks());
 
-  // Scenes register their script commands too, so the script is read after them.
-  WidgetCommands::registerAll();
+  // The script is read once the scenes are registered (a test may register commands there).
   registerScenes();
   std::vector<ScriptCommand> script;
   if (!options.scriptPath.empty()) {

@@ -9,8 +9,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 
-#include <charconv>
-#include <cmath>
+#include <climits>
 #include <fmt/format.h>
 
 namespace engine {
@@ -40,29 +39,39 @@ W* widgetAt(const std::string& path, const char* kind, std::string& error) {
   return w;
 }
 
-std::string sliderCommand(const ScriptCommand& c) {
-  float value = 0;
-  const std::string& s = c.args[1];
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-  if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(value))
-    return fmt::format("the value must be a number, not \"{}\"", s);
+struct SliderMove {
+  std::string path;
+  float value;
+};
+
+struct Choice {
+  std::string path;
+  int index;
+};
+
+struct Switch {
+  std::string path;
+  bool on;
+};
+
+std::string moveSlider(const SliderMove& m) {
   std::string error;
-  Slider* slider = widgetAt<Slider>(c.args[0], "slider", error);
+  Slider* slider = widgetAt<Slider>(m.path, "slider", error);
   if (!slider) return error;
-  slider->setValue(value);
+  slider->setValue(m.value);
   App::step();
   return {};
 }
 
-std::string typeCommand(const ScriptCommand& c) {
+std::string typeText(const std::vector<std::string>& a) {
   std::string error;
-  InputField* field = widgetAt<InputField>(c.args[0], "input field", error);
+  InputField* field = widgetAt<InputField>(a[0], "input field", error);
   if (!field) return error;
-  if (field->readOnly) return fmt::format("the input field at \"{}\" is read-only", c.args[0]);
+  if (field->readOnly) return fmt::format("the input field at \"{}\" is read-only", a[0]);
   field->activateInputField();
   // The typed text replaces the whole field, whatever onFocusSelectAll says.
   field->setSelection(0, field->text().size());
-  Input::textInput(c.args[1]);
+  Input::textInput(a[1]);
   const Weak<InputField> weak(field);
   App::step();
   if (InputField* still = weak.get()) still->deactivateInputField();
@@ -70,31 +79,25 @@ std::string typeCommand(const ScriptCommand& c) {
   return {};
 }
 
-std::string selectCommand(const ScriptCommand& c) {
-  long long index = 0;
-  const std::string& s = c.args[1];
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), index);
-  if (ec != std::errc() || ptr != s.data() + s.size()) return fmt::format("the index must be a whole number, not \"{}\"", s);
+std::string selectOption(const Choice& c) {
   std::string error;
-  Dropdown* dropdown = widgetAt<Dropdown>(c.args[0], "drop-down", error);
+  Dropdown* dropdown = widgetAt<Dropdown>(c.path, "drop-down", error);
   if (!dropdown) return error;
-  const auto count = static_cast<long long>(dropdown->options().size());
-  if (index < 0 || index >= count)
-    return fmt::format("the drop-down at \"{}\" has {} option{}: index {} is out of range", c.args[0], count,
-                       count == 1 ? "" : "s", index);
+  const auto count = static_cast<int>(dropdown->options().size());
+  if (c.index >= count)
+    return fmt::format("the drop-down at \"{}\" has {} option{}: index {} is out of range", c.path, count,
+                       count == 1 ? "" : "s", c.index);
   dropdown->hide();
-  dropdown->setValue(static_cast<int>(index));
+  dropdown->setValue(c.index);
   App::step();
   return {};
 }
 
-std::string toggleCommand(const ScriptCommand& c) {
-  const std::string& state = c.args[1];
-  if (state != "on" && state != "off") return fmt::format("the state must be on or off, not \"{}\"", state);
+std::string switchToggle(const Switch& s) {
   std::string error;
-  Toggle* toggle = widgetAt<Toggle>(c.args[0], "toggle", error);
+  Toggle* toggle = widgetAt<Toggle>(s.path, "toggle", error);
   if (!toggle) return error;
-  toggle->setIsOn(state == "on");
+  toggle->setIsOn(s.on);
   App::step();
   return {};
 }
@@ -102,10 +105,27 @@ std::string toggleCommand(const ScriptCommand& c) {
 }  // namespace
 
 void WidgetCommands::registerAll() {
-  Script::addCommand("slider", 2, sliderCommand);
-  Script::addCommand("type", 2, typeCommand);
-  Script::addCommand("select", 2, selectCommand);
-  Script::addCommand("toggle", 2, toggleCommand);
+  Script::addCommand(
+      {.name = "slider", .usage = "PATH VALUE",
+       .doc = "move the slider at PATH to VALUE (clamped to its range, rounded with whole numbers); its "
+              "value-changed listeners run",
+       .frames = "1", .arity = 2},
+      [](ScriptArgs& a) { return SliderMove{a.text(0), a.number(1)}; }, moveSlider);
+  Script::addCommand(
+      {.name = "type", .usage = "PATH TEXT",
+       .doc = "focus the input field at PATH, type TEXT in place of its text (through the same text entry as the "
+              "keyboard), end the edit (end-of-edit listeners run)",
+       .frames = "2", .arity = 2},
+      typeText);
+  Script::addCommand(
+      {.name = "select", .usage = "PATH INDEX",
+       .doc = "choose option INDEX (from 0) of the drop-down at PATH, as a pick from its list would", .frames = "1",
+       .arity = 2},
+      [](ScriptArgs& a) { return Choice{a.text(0), static_cast<int>(a.whole(1, 0, INT_MAX))}; }, selectOption);
+  Script::addCommand(
+      {.name = "toggle", .usage = "PATH on|off",
+       .doc = "switch the toggle at PATH on or off (its group switches the others off)", .frames = "1", .arity = 2},
+      [](ScriptArgs& a) { return Switch{a.text(0), a.oneOf(1, {"on", "off"}) == 0}; }, switchToggle);
 }
 
 }  // namespace engine

@@ -6,9 +6,6 @@
 #include "engine/ui/slider.h"
 #include "src/dressup/color_picker.h"
 
-#include <charconv>
-#include <cmath>
-#include <fmt/format.h>
 
 namespace PanelCommands {
 namespace {
@@ -22,22 +19,19 @@ ColorPicker* loadedPicker() {
   return picker ? picker->getComponent<ColorPicker>() : nullptr;
 }
 
-std::string pickerCommand(const engine::ScriptCommand& c) {
-  float values[3];
-  for (int i = 0; i < 3; ++i) {
-    const std::string& s = c.args[static_cast<std::size_t>(i)];
-    auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), values[i]);
-    if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(values[i]))
-      return fmt::format("picker: the value must be a number, not \"{}\"", s);
-  }
+struct PickerValues {
+  float hsb[3];
+};
+
+std::string movePicker(const PickerValues& v) {
   ColorPicker* cpa = loadedPicker();
-  if (!cpa) return std::string("picker: the colour panel is not loaded");
+  if (!cpa) return std::string("the colour panel is not loaded");
   for (int i = 0; i < 3; ++i) {
     engine::Slider* s = cpa->slider(i);
     if (!s || !s->isActiveAndEnabled() || !s->isInteractable())
-      return std::string("picker: the colour picker is not on show (open the colour panel first)");
+      return std::string("the colour picker is not on show (open the colour panel first)");
   }
-  for (int i = 0; i < 3; ++i) cpa->slider(i)->setValue(values[i]);
+  for (int i = 0; i < 3; ++i) cpa->slider(i)->setValue(v.hsb[i]);
   engine::App::step();
   return std::string();
 }
@@ -45,7 +39,14 @@ std::string pickerCommand(const engine::ScriptCommand& c) {
 }  // namespace
 
 void registerAll() {
-  engine::Script::addCommand("picker", 3, pickerCommand);
+  engine::Script::addCommand(
+      {.name = "picker", .usage = "H S B",
+       .doc = "move the colour panel's hue, saturation and brightness sliders to H, S and B (0..1), in that order, as "
+              "a person would: their change events recolour the target. The panel must be open (scene \"master\" "
+              "loaded and on show)",
+       .frames = "1", .arity = 3},
+      [](engine::ScriptArgs& a) { return PickerValues{{a.number(0, 0, 1), a.number(1, 0, 1), a.number(2, 0, 1)}}; },
+      movePicker);
 }
 
 }  // namespace PanelCommands

@@ -7,7 +7,8 @@
 
 namespace PanelCommands {
 
-// Registers the commands with Script (safe to call more than once).
+// Registers the commands with Script (safe to call more than once); the app does, in every
+// mode (scenes/script_commands.cpp).
 void registerAll();
 
 }  // namespace PanelCommands

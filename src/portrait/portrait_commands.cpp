@@ -10,7 +10,6 @@
 #include "src/portrait/face_manager.h"
 
 #include <fmt/format.h>
-#include <cstdio>
 #include <optional>
 #include <nlohmann/json.hpp>
 
@@ -99,12 +98,16 @@ void onStageStarted() {
 }
 
 std::string wear(const std::string& kind, const std::string& picture) {
-  FaceManager* fm = FaceManager::Instance();
-  if (!fm) return "there is no portrait";
   const auto it = parseItemType(kind);
   if (!it) return fmt::format("\"{}\" is not an item kind", kind);
+  return wear(*it, picture);
+}
+
+std::string wear(itemType kind, const std::string& picture) {
+  FaceManager* fm = FaceManager::Instance();
+  if (!fm) return "there is no portrait";
   if (engine::SpritePtr s = builtIn(picture)) {
-    fm->faceSet(s, *it);
+    fm->faceSet(s, kind);
     return {};
   }
   // Not built in: from its download folder.
@@ -117,36 +120,56 @@ std::string wear(const std::string& kind, const std::string& picture) {
   });
   for (int frames = 0; !answered && frames < 24 * 30; ++frames) engine::App::step();
   if (!fetched) return fmt::format("no picture \"{}\" built in or in the \"{}\" folder", picture, folder);
-  fm->faceSet(fetched, *it);
+  fm->faceSet(fetched, kind);
   return {};
 }
 
+namespace {
+
+struct Wearing {
+  itemType kind{};
+  std::string picture;
+  std::optional<engine::Color> tint;
+};
+
+Wearing readWearing(engine::ScriptArgs& a) {
+  Wearing w{itemType{}, a.text(1), std::nullopt};
+  if (const auto it = parseItemType(a.text(0))) w.kind = *it;
+  else a.fail(fmt::format("KIND must be an item kind such as glasses, not \"{}\"", a.text(0)));
+  if (a.size() == 3) w.tint = a.color(2);
+  return w;
+}
+
+std::string putOn(const Wearing& w) {
+  std::string error = wear(w.kind, w.picture);
+  if (error.empty() && w.tint)
+    if (FaceManager* fm = FaceManager::Instance())
+      for (engine::Image* i : {fm->lastUndo().set.get(), fm->lastUndo().set2.get()})
+        if (i) i->setColor(*w.tint);
+  engine::App::step();
+  return error;
+}
+
+std::string takeOff(const std::vector<std::string>& a) {
+  FaceManager* fm = FaceManager::Instance();
+  if (!fm) return "there is no portrait";
+  fm->Remove(a[0]);
+  engine::App::step();
+  return {};
+}
+
+}  // namespace
+
 void registerAll() {
-  // wear KIND PICTURE [#rrggbb]: the colour tints what the item put on.
-  engine::Script::addCommand("wear", -1, [](const engine::ScriptCommand& c) {
-    if (c.args.size() != 2 && c.args.size() != 3) return std::string("wear takes KIND PICTURE [#rrggbb]");
-    std::optional<engine::Color> tint;
-    if (c.args.size() == 3) {
-      unsigned rgb = 0;
-      if (c.args[2].size() != 7 || c.args[2][0] != '#' || std::sscanf(c.args[2].c_str() + 1, "%6x", &rgb) != 1)
-        return fmt::format("the colour must be #rrggbb, not \"{}\"", c.args[2]);
-      tint = engine::Color::fromBytes((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
-    }
-    std::string error = wear(c.args[0], c.args[1]);
-    if (error.empty() && tint)
-      if (FaceManager* fm = FaceManager::Instance())
-        for (engine::Image* i : {fm->lastUndo().set.get(), fm->lastUndo().set2.get()})
-          if (i) i->setColor(*tint);
-    engine::App::step();
-    return error;
-  });
-  engine::Script::addCommand("remove", 1, [](const engine::ScriptCommand& c) {
-    FaceManager* fm = FaceManager::Instance();
-    if (!fm) return std::string("there is no portrait");
-    fm->Remove(c.args[0]);
-    engine::App::step();
-    return std::string();
-  });
+  engine::Script::addCommand(
+      {.name = "wear", .usage = "KIND PICTURE [#rrggbb]",
+       .doc = "put a picture on the portrait (KIND an item kind such as `glasses`, PICTURE a picture name, built in "
+              "or fetched from its download folder); the colour tints what it put on",
+       .frames = "1 + download", .arity = {2, 3}},
+      readWearing, putOn);
+  engine::Script::addCommand({.name = "remove", .usage = "KEY", .doc = "take the item with this key off the portrait",
+                              .frames = "1", .arity = 1},
+                             takeOff);
   engine::SceneDump::addSection("portrait", section);
 }
 

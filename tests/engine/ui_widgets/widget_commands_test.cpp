@@ -78,7 +78,7 @@ TEST_F(WidgetCommandsTest, BadUsesStopTheRunWithTheLineAndTheReason) {
     std::string message;
   };
   const Case cases[] = {
-      {"slider " + kSlider + " fast\n", "the value must be a number"},
+      {"slider " + kSlider + " fast\n", "slider: VALUE must be a number, not \"fast\""},
       {"slider " + kName + " 1\n", "has no slider"},
       {"select " + kLanguage + " 8\n", "has 8 options: index 8 is out of range"},
       {"toggle " + kMotion + " maybe\n", "must be on or off"},

@@ -3,6 +3,7 @@
 
 #include "engine/app/app.h"
 #include "engine/io/image_codec.h"
+#include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
 
 #include "tests/support/golden.h"
@@ -68,7 +69,10 @@ TEST(PortraitsTest, EightPortraitsMatchTheReviewedSheet) {
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / ("data" + std::to_string(i))).string();
     o.resourceDir = VELLORY_RESOURCE_DIR;
-    ASSERT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0) << "portrait " << i + 1;
+    ASSERT_EQ(engine::App::run(o, [] {
+      scenes::registerScriptCommands();
+      scenes::registerStageScene();
+    }), 0) << "portrait " << i + 1;
     auto image = engine::loadImageFile(shot.string());
     ASSERT_TRUE(image) << image.error();
     const int x0 = (i % 4) * w, y0 = (i / 4) * h;
