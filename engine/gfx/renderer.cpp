@@ -9,6 +9,8 @@
 #include <epoxy/gl.h>
 
 #include <cstring>
+#include <deque>
+#include <malloc.h>
 #include <unordered_map>
 
 namespace engine {
@@ -49,6 +51,8 @@ struct StencilState {
 };
 
 constexpr int kMaxTextureUnits = 16;
+constexpr std::size_t kMaxFramesInFlight = 2;
+constexpr GLuint64 kFenceTimeoutNs = 1'000'000'000;  // a hung GPU must not hang the program
 
 const char* glErrorName(GLenum error) {
   switch (error) {
@@ -83,6 +87,35 @@ void flipRows(const std::uint8_t* source, std::uint8_t* target, int width, int h
   }
 }
 
+// Uploads a texture's pixels into the bound GL texture. Decoded pictures arrive with their
+// bottom row first and go up as they are; pixels kept with the top row first are flipped
+// through a copy (they are the small pictures the engine draws itself).
+void uploadPixels(const Texture& texture) {
+  RowOrder order = RowOrder::TopFirst;
+  const ImageData& image = texture.uploadPixels(order);
+  if (order == RowOrder::BottomFirst) {
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+                 GL_UNSIGNED_BYTE, image.rgba.data());
+    texture.releaseUploadPixels();
+    return;
+  }
+  std::vector<std::uint8_t> flipped(image.rgba.size());
+  flipRows(image.rgba.data(), flipped.data(), image.width, image.height);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+               GL_UNSIGNED_BYTE, flipped.data());
+}
+
+// Starts decoding every picture of the list that is not on the GPU yet, so that they decode
+// side by side on the workers while the first of them uploads.
+void prefetchTextures(const DrawList& list, std::uint32_t context) {
+  for (const DrawCommand& command : list.commands()) {
+    const Texture* texture = command.texture;
+    if (!texture || !texture->isDeferred()) continue;
+    const Texture::GpuState& gpu = texture->gpu();
+    if (gpu.context != context || gpu.name == 0 || gpu.version != texture->version()) texture->prefetch();
+  }
+}
+
 }  // namespace
 
 struct Renderer::Impl {
@@ -107,6 +140,9 @@ struct Renderer::Impl {
   RenderTargetPtr ping[2];
   MaterialPtr blitMaterial;
 
+  // One fence per frame submitted and not yet known to be done, oldest first.
+  std::deque<GLsync> framesInFlight;
+
   GLuint currentProgram = 0;
   BlendState blend = BlendState::Unknown;
   StencilState stencil;
@@ -129,7 +165,21 @@ struct Renderer::Impl {
   void drawList(const DrawList& list, int width, int height, float time, Stats& stats);
   void drawFullScreen(const Material& material, const Texture& source, int width, int height,
                       float time, Stats& stats);
+  void boundFramesInFlight();
 };
+
+// A frame's commands are queued by the driver and carried out later; nothing else stops a
+// headless run (no vertical sync) from queueing frames, and their memory, without end. Each
+// frame leaves a fence; the frame kMaxFramesInFlight back is waited for.
+void Renderer::Impl::boundFramesInFlight() {
+  framesInFlight.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  while (framesInFlight.size() > kMaxFramesInFlight) {
+    GLsync oldest = framesInFlight.front();
+    framesInFlight.pop_front();
+    glClientWaitSync(oldest, GL_SYNC_FLUSH_COMMANDS_BIT, kFenceTimeoutNs);
+    glDeleteSync(oldest);
+  }
+}
 
 Status Renderer::Impl::createObjects() {
   // Errors raised before the renderer existed are not its own.
@@ -179,6 +229,7 @@ Status Renderer::Impl::createObjects() {
 
 // For a lost context: its names are gone with it, nothing to delete.
 void Renderer::Impl::forgetObjects() {
+  framesInFlight.clear();
   listVao = listVbo = listIbo = 0;
   quadVao = quadVbo = quadIbo = 0;
   programs.clear();
@@ -187,6 +238,8 @@ void Renderer::Impl::forgetObjects() {
 }
 
 void Renderer::Impl::deleteObjects() {
+  for (GLsync fence : framesInFlight) glDeleteSync(fence);
+  framesInFlight.clear();
   for (auto& [id, entry] : programs) {
     if (entry.program.name) glDeleteProgram(entry.program.name);
   }
@@ -269,19 +322,15 @@ GLuint Renderer::Impl::bindTexture(const Texture& texture, int unit) {
   }
   glBindTexture(GL_TEXTURE_2D, gpu.name);
   if (gpu.version != texture.version()) {
-    const ImageData& image = texture.image();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (texture.isRenderTexture()) {
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, texture.width(), texture.height(), 0, GL_RGBA,
                    GL_UNSIGNED_BYTE, nullptr);
-    } else if (image.width == 0 || image.height == 0) {
+    } else if (texture.width() == 0 || texture.height() == 0) {
       const std::uint8_t transparent[4] = {0, 0, 0, 0};
       glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, transparent);
     } else {
-      std::vector<std::uint8_t> flipped(image.rgba.size());
-      flipRows(image.rgba.data(), flipped.data(), image.width, image.height);
-      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA,
-                   GL_UNSIGNED_BYTE, flipped.data());
+      uploadPixels(texture);
     }
     gpu.version = texture.version();
   }
@@ -444,6 +493,7 @@ bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTe
 void Renderer::Impl::drawList(const DrawList& list, int width, int height, float time,
                               Stats& stats) {
   if (list.empty()) return;
+  prefetchTextures(list, context);
   const std::vector<Vertex>& vertices = list.vertices();
   const std::vector<std::uint32_t>& indices = list.indices();
   glBindVertexArray(listVao);
@@ -514,6 +564,10 @@ Renderer::~Renderer() {
 
 Status Renderer::init() {
   if (impl_->ready) return {};
+  // Pictures pass through large short-lived buffers on their way to the GPU. Served by their
+  // own mappings, they go back to the system when freed; glibc's default would raise the
+  // threshold after the first such free and keep later ones in the heap for good.
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
   SDL_GLContext current = SDL_GL_GetCurrentContext();
   if (!current) return makeError("the renderer needs a current GL context; none is current");
   impl_->desktop = epoxy_is_desktop_gl();
@@ -609,6 +663,7 @@ void Renderer::render(const FrameDescription& frame) {
 
   glBindVertexArray(0);
   gl.setStencil(0, false);
+  gl.boundFramesInFlight();
   for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
     log::warnOnce(std::string("renderer.glerror.") + glErrorName(error),
                   std::string("drawing a frame raised ") + glErrorName(error));

@@ -1,8 +1,10 @@
 #include "engine/gfx/texture.h"
 
 #include "engine/base/log.h"
+#include "engine/base/worker_pool.h"
 #include "engine/gfx/detail/gpu_resources.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace engine {
@@ -32,11 +34,20 @@ ImageData normalised(ImageData image, const std::string& name) {
   return image;
 }
 
+void flipRowsInPlace(ImageData& image) {
+  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
+    std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top + 1)),
+                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(bottom)));
+  }
+}
+
 }  // namespace
 
 Texture::Texture(ImageData image, std::string name, bool renderTexture)
-    : image_(std::move(image)), name_(std::move(name)), id_(nextTextureId()),
-      renderTexture_(renderTexture) {}
+    : image_(std::move(image)), width_(image_.width), height_(image_.height), name_(std::move(name)),
+      id_(nextTextureId()), renderTexture_(renderTexture) {}
 
 Texture::~Texture() {
   detail::queueGpuDeletion(detail::GpuObjectKind::Texture, gpu_.name, gpu_.context);
@@ -46,6 +57,72 @@ std::shared_ptr<Texture> Texture::create(ImageData image, std::string name) {
   ImageData pixels = normalised(std::move(image), name);
   return std::shared_ptr<Texture>(new Texture(std::move(pixels), std::move(name), false));
 }
+
+std::shared_ptr<Texture> Texture::createDeferred(int width, int height, PixelSource source,
+                                                 std::string name) {
+  auto texture = std::shared_ptr<Texture>(new Texture(ImageData{}, std::move(name), false));
+  texture->width_ = std::max(width, 0);
+  texture->height_ = std::max(height, 0);
+  texture->source_ = std::move(source);
+  return texture;
+}
+
+// The pixels in `order`, from a prefetch on its way or decoded now, in the declared size.
+ImageData Texture::fetch(RowOrder order) const {
+  Result<ImageData> result = makeError("no pixels");
+  RowOrder produced = order;
+  if (pending_.valid()) {
+    result = pending_.get();
+    produced = RowOrder::BottomFirst;
+  } else {
+    result = source_(order);
+  }
+  if (!result) {
+    log::warnOnce("texture.fetch." + name_, "texture '" + name_ + "' has no pixels (" + result.error() +
+                                                "); it draws transparent");
+    return ImageData{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)};
+  }
+  ImageData image = std::move(result).value();
+  if (produced != order) flipRowsInPlace(image);
+  if (image.width != width_ || image.height != height_) {
+    log::warnOnce("texture.fetch.size." + name_, "texture '" + name_ + "' was declared " + std::to_string(width_) + " x " +
+                                                     std::to_string(height_) + " but its pixels are " +
+                                                     std::to_string(image.width) + " x " + std::to_string(image.height));
+    ImageData fitted{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)};
+    const std::size_t row = static_cast<std::size_t>(std::min(width_, image.width)) * 4;
+    for (int y = 0; y < std::min(height_, image.height); ++y) {
+      std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4),
+                  row, fitted.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4));
+    }
+    image = std::move(fitted);
+  }
+  return image;
+}
+
+const ImageData& Texture::image() const {
+  if (source_ && !kept_) {
+    image_ = fetch(RowOrder::TopFirst);
+    kept_ = true;
+  }
+  return image_;
+}
+
+void Texture::prefetch() const {
+  if (!source_ || kept_ || pending_.valid() || !staged_.rgba.empty()) return;
+  pending_ = WorkerPool::shared().run([source = source_] { return source(RowOrder::BottomFirst); });
+}
+
+const ImageData& Texture::uploadPixels(RowOrder& order) const {
+  if (!source_ || kept_) {
+    order = RowOrder::TopFirst;
+    return image_;
+  }
+  order = RowOrder::BottomFirst;
+  if (staged_.rgba.empty()) staged_ = fetch(RowOrder::BottomFirst);
+  return staged_;
+}
+
+void Texture::releaseUploadPixels() const { ImageData().rgba.swap(staged_.rgba); }
 
 const std::shared_ptr<Texture>& Texture::white() {
   static const std::shared_ptr<Texture> texture = [] {
@@ -65,6 +142,11 @@ void Texture::setImage(ImageData image) {
     return;
   }
   image_ = normalised(std::move(image), name_);
+  width_ = image_.width;
+  height_ = image_.height;
+  source_ = nullptr;
+  pending_ = {};
+  releaseUploadPixels();
   ++version_;
 }
 

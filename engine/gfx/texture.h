@@ -1,11 +1,18 @@
 #pragma once
-// Textures: RGBA8 pixels kept on the CPU side (so the renderer can rebuild the GPU copy when
-// a context is lost) plus the bookkeeping the renderer uses for its GPU copy. Shared through
-// std::shared_ptr; scene objects never see GL names.
+// Textures: RGBA8 pixels plus the bookkeeping the renderer uses for its GPU copy. Shared
+// through std::shared_ptr; scene objects never see GL names.
+//
+// A texture made from pixels keeps them on the CPU side (so the renderer can rebuild the GPU
+// copy when a context is lost). A deferred texture knows only its size and where its pixels
+// come from (a picture file): they are decoded on a worker thread when it is first drawn (or
+// prefetched), uploaded, and let go again; image() decodes them for a reader and keeps them
+// from then on.
 
 #include "engine/base/result.h"
 
 #include <cstdint>
+#include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,11 +29,22 @@ struct ImageData {
   std::vector<std::uint8_t> rgba;
 };
 
+// Which row of the picture comes first in ImageData::rgba.
+enum class RowOrder { TopFirst, BottomFirst };
+// Produces a deferred texture's pixels in the given row order; runs on worker threads, so it
+// may touch only what it captured.
+using PixelSource = std::function<Result<ImageData>(RowOrder)>;
+
 class Texture {
  public:
   // Pixel data whose size does not match width x height is cut or padded with transparent
   // pixels (with a warning), so an upload never reads past the buffer.
   static std::shared_ptr<Texture> create(ImageData image, std::string name = {});
+  // A texture of width x height whose pixels come from `source` when first needed. Pixels
+  // that fail to come, or come in another size, are logged once and replaced by (or cut or
+  // padded with) transparent pixels of the declared size.
+  static std::shared_ptr<Texture> createDeferred(int width, int height, PixelSource source,
+                                                 std::string name = {});
   // The engine's plain 4x4 white texture (images without a sprite draw with it).
   static const std::shared_ptr<Texture>& white();
 
@@ -36,10 +54,16 @@ class Texture {
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int width() const { return image_.width; }
-  int height() const { return image_.height; }
+  int width() const { return width_; }
+  int height() const { return height_; }
   const std::string& name() const { return name_; }
-  const ImageData& image() const { return image_; }
+  // The pixels, rows from the top (a deferred texture decodes them now and keeps them).
+  const ImageData& image() const;
+  // Deferred textures: starts decoding on the shared worker pool unless the pixels are
+  // there or on their way. Does nothing for other textures.
+  void prefetch() const;
+  // True while the CPU side holds no pixels (a deferred texture not read back).
+  bool isDeferred() const { return static_cast<bool>(source_) && !kept_; }
   // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
   // a warning) on a render texture, whose pixels live on the GPU.
   void setImage(ImageData image);
@@ -66,11 +90,23 @@ class Texture {
   };
   GpuState& gpu() const { return gpu_; }
 
+  // For the renderer's upload: the pixels with their rows in `order` (the GPU wants the
+  // bottom row first). A deferred texture's pixels last until releaseUploadPixels().
+  const ImageData& uploadPixels(RowOrder& order) const;
+  void releaseUploadPixels() const;
+
  private:
   friend class RenderTarget;
   Texture(ImageData image, std::string name, bool renderTexture);
-  ImageData image_;
+  ImageData fetch(RowOrder order) const;
+
+  mutable ImageData image_;           // a deferred texture fills it when read
+  int width_ = 0, height_ = 0;
   std::string name_;
+  PixelSource source_;                         // deferred textures only
+  mutable bool kept_ = false;                  // image() was read: image_ holds the pixels
+  mutable ImageData staged_;                   // bottom row first, between upload calls
+  mutable std::future<Result<ImageData>> pending_;  // a prefetch on its way
   std::uint64_t id_;
   std::uint32_t version_ = 1;
   bool renderTexture_ = false;

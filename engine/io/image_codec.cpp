@@ -37,22 +37,28 @@ std::string sizeText(long long width, long long height) {
 
 bool sideAllowed(long long side) { return side > 0 && side <= kMaxImageSide; }
 
-}  // namespace
-
-Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size) {
+// The header of an encoded picture, refused when the file or its sides are too large.
+Result<detail::ImageHeader> checkedHeader(const std::uint8_t* bytes, std::size_t size) {
   if (!bytes || size == 0) return makeError("the picture is empty");
   if (size > kMaxEncodedBytes) {
     return makeError("the picture file is " + std::to_string(size) + " bytes, more than the limit of " +
                      std::to_string(kMaxEncodedBytes));
   }
-
-  // The header's size is checked before the decoder allocates anything for it.
   auto header = detail::readImageHeader(bytes, size);
   if (!header) return makeError(header.error());
   if (!sideAllowed(header->width) || !sideAllowed(header->height)) {
     return makeError("the picture claims " + sizeText(header->width, header->height) +
                      " pixels; sides must be from 1 to " + std::to_string(kMaxImageSide));
   }
+  return header;
+}
+
+}  // namespace
+
+Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size, RowOrder order) {
+  // The header's size is checked before the decoder allocates anything for it.
+  auto header = checkedHeader(bytes, size);
+  if (!header) return makeError(header.error());
 
   initDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
@@ -69,9 +75,12 @@ Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size) {
 
   // RGBA32 is R, G, B, A in memory order whatever the machine's byte order. SDL surfaces
   // hold straight alpha, and a colour key or palette alpha becomes the alpha channel.
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(decoded);
-  if (!rgba) return makeError(std::string("cannot convert the picture to RGBA: ") + SDL_GetError());
+  SDL_Surface* rgba = decoded;
+  if (decoded->format->format != SDL_PIXELFORMAT_RGBA32 || SDL_HasColorKey(decoded)) {
+    rgba = SDL_ConvertSurfaceFormat(decoded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(decoded);
+    if (!rgba) return makeError(std::string("cannot convert the picture to RGBA: ") + SDL_GetError());
+  }
 
   ImageData image;
   image.width = rgba->w;
@@ -81,7 +90,8 @@ Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size) {
   if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
   const auto* src = static_cast<const std::uint8_t*>(rgba->pixels);
   for (int y = 0; y < rgba->h; ++y) {
-    std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(y),
+    const int to = order == RowOrder::TopFirst ? y : rgba->h - 1 - y;
+    std::memcpy(image.rgba.data() + rowBytes * static_cast<std::size_t>(to),
                 src + static_cast<std::size_t>(rgba->pitch) * static_cast<std::size_t>(y), rowBytes);
   }
   if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
@@ -89,12 +99,20 @@ Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size) {
   return image;
 }
 
-Result<ImageData> loadImageFile(const std::string& path) {
+Result<ImageData> loadImageFile(const std::string& path, RowOrder order) {
   auto bytes = readFile(path, kMaxEncodedBytes);
   if (!bytes) return makeError(bytes.error());
-  auto image = decodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  auto image = decodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size(), order);
   if (!image) return makeError(path + ": " + image.error());
   return image;
+}
+
+Result<ImageSize> readImageSize(const std::string& path) {
+  auto bytes = readFile(path, kMaxEncodedBytes);
+  if (!bytes) return makeError(bytes.error());
+  auto header = checkedHeader(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  if (!header) return makeError(path + ": " + header.error());
+  return ImageSize{static_cast<int>(header->width), static_cast<int>(header->height)};
 }
 
 int pngLevelSetting() {

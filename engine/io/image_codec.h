@@ -16,9 +16,16 @@ constexpr int kMaxImageSide = 8192;
 
 // Encoded files larger than 64 MiB are refused, and so are sides of 0 or above
 // kMaxImageSide, read from the header before anything is decoded. Pixels come back as
-// straight RGBA8, rows from the top, whatever the file's own format.
-Result<ImageData> loadImageFile(const std::string& path);
-Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size);
+// straight RGBA8, rows in `order` (from the top unless asked), whatever the file's format.
+Result<ImageData> loadImageFile(const std::string& path, RowOrder order = RowOrder::TopFirst);
+Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size,
+                              RowOrder order = RowOrder::TopFirst);
+// The format and size a picture file declares, after the same checks loadImageFile makes
+// before decoding (a PNG must also be complete up to its end), without decoding it.
+struct ImageSize {
+  int width = 0, height = 0;
+};
+Result<ImageSize> readImageSize(const std::string& path);
 // The compression level PNG files are written with unless a caller says otherwise: the
 // setting "graphics.png_level" (0 stores, 12 packs hardest; kDefaultPngLevel when unset).
 constexpr int kDefaultPngLevel = 5;

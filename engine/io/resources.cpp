@@ -72,8 +72,8 @@ Result<Entry> parseEntry(const Json& item) {
   return e;
 }
 
-// A folder's manifest, read once, and the pictures decoded so far: one picture is decoded
-// when it is first asked for, so showing a few pictures of a big folder stays cheap.
+// A folder's manifest, read once, and the sprites made so far. A sprite holds a deferred
+// texture, so listing a big folder decodes nothing.
 struct Folder {
   std::string dir;
   std::vector<Entry> entries;
@@ -127,17 +127,21 @@ Folder& folderFor(const std::string& folder) {
   return it->second;
 }
 
-// The picture of an entry, decoded on first use; nullptr when it does not decode.
+// The sprite of an entry, made once: its size comes from the file's header and its pixels
+// are decoded when first drawn or read. nullptr when the file is missing, not a picture or
+// cut short.
 SpritePtr pictureOf(Folder& f, const Entry& entry, const std::string& folder) {
   if (auto it = f.decoded.find(entry.name); it != f.decoded.end()) return it->second;
   SpritePtr sprite;
-  auto image = loadImageFile(f.dir + "/" + entry.file);
-  if (!image) {
-    log::warn("resources: picture \"{}\" of {} skipped: {}", entry.name, folder, image.error());
+  const std::string path = f.dir + "/" + entry.file;
+  auto size = readImageSize(path);
+  if (!size) {
+    log::warn("resources: picture \"{}\" of {} skipped: {}", entry.name, folder, size.error());
   } else {
     sprite = std::make_shared<Sprite>();
-    sprite->texture = Texture::create(std::move(*image), entry.name);
-    sprite->rect = {0, 0, static_cast<float>(sprite->texture->width()), static_cast<float>(sprite->texture->height())};
+    sprite->texture = Texture::createDeferred(
+        size->width, size->height, [path](RowOrder order) { return loadImageFile(path, order); }, entry.name);
+    sprite->rect = {0, 0, static_cast<float>(size->width), static_cast<float>(size->height)};
     sprite->pivot = entry.pivot;
     sprite->pixelsPerUnit = entry.pixelsPerUnit;
     sprite->border = entry.border;
@@ -162,7 +166,12 @@ const std::vector<SpritePtr>& Resources::loadAll(const std::string& folder) {
 SpritePtr Resources::load(const std::string& folder, const std::string& name) {
   Folder& f = folderFor(folder);
   for (const Entry& entry : f.entries)
-    if (entry.name == name) return pictureOf(f, entry, folder);
+    if (entry.name == name) {
+      // A picture asked for by name is about to be shown: it starts decoding now.
+      SpritePtr sprite = pictureOf(f, entry, folder);
+      if (sprite) sprite->texture->prefetch();
+      return sprite;
+    }
   return nullptr;
 }
 

@@ -170,6 +170,40 @@ TEST_P(RendererTest, TextureIsSampledTheRightWayUp) {
   EXPECT_TRUE(hasColor(image, kSize - 8, 8, {255, 255, 0, 255}));
 }
 
+// A deferred picture is fetched bottom row first for its upload, holds no CPU pixels once it
+// is on the GPU, and is fetched again when a new context needs it.
+TEST_P(RendererTest, DeferredTextureUploadsTheRightWayUpAndLetsItsPixelsGo) {
+  int fetches = 0;
+  const TexturePtr texture = Texture::createDeferred(2, 2, [&fetches](RowOrder order) -> Result<ImageData> {
+    ++fetches;
+    const std::vector<std::uint8_t> top = {255, 0, 0, 255, 0, 255, 0, 255};
+    const std::vector<std::uint8_t> bottom = {0, 0, 255, 255, 255, 255, 0, 255};
+    ImageData image{2, 2, order == RowOrder::TopFirst ? top : bottom};
+    const auto& second = order == RowOrder::TopFirst ? bottom : top;
+    image.rgba.insert(image.rgba.end(), second.begin(), second.end());
+    return image;
+  }, "deferred quadrants");
+  texture->filter = FilterMode::Point;
+  DrawList list;
+  addQuad(list, kFull, Color::white(), texture.get());
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "first upload" : "after a new context");
+    const ImageData image = draw(list);
+    EXPECT_TRUE(hasColor(image, 8, kSize - 8, {255, 0, 0, 255}));
+    EXPECT_TRUE(hasColor(image, kSize - 8, kSize - 8, {0, 255, 0, 255}));
+    EXPECT_TRUE(hasColor(image, 8, 8, {0, 0, 255, 255}));
+    EXPECT_TRUE(hasColor(image, kSize - 8, 8, {255, 255, 0, 255}));
+    EXPECT_TRUE(texture->isDeferred());
+    EXPECT_EQ(fetches, round + 1);
+    renderer_->contextRestored();
+  }
+  // Read back, the pixels come with the top row first and stay.
+  EXPECT_EQ(texture->image().rgba[0], 255);
+  EXPECT_EQ(texture->image().rgba[9], 0);
+  EXPECT_FALSE(texture->isDeferred());
+  EXPECT_EQ(fetches, 3);
+}
+
 TEST_P(RendererTest, VertexColourTintsTheTexture) {
   const TexturePtr texture = solid(Color::fromBytes(255, 128, 64));
   DrawList list;

@@ -56,6 +56,22 @@ TEST(Texture, SetImageBumpsTheVersionButNotOnRenderTextures) {
   EXPECT_EQ(colour->width(), 8);
 }
 
+TEST(Texture, DeferredPixelsThatFailOrMisfitBecomeTheDeclaredSize) {
+  const TexturePtr failing = Texture::createDeferred(
+      2, 1, [](RowOrder) -> Result<ImageData> { return makeError("gone"); }, "failing");
+  EXPECT_EQ(failing->image().rgba, std::vector<std::uint8_t>(8, 0));
+
+  const TexturePtr wider = Texture::createDeferred(
+      1, 2, [](RowOrder) -> Result<ImageData> { return ImageData{2, 1, {1, 2, 3, 4, 5, 6, 7, 8}}; }, "wider");
+  EXPECT_EQ(wider->width(), 1);
+  EXPECT_EQ(wider->image().rgba, (std::vector<std::uint8_t>{1, 2, 3, 4, 0, 0, 0, 0}));
+
+  // setImage makes it an ordinary texture with the new pixels.
+  wider->setImage(ImageData{1, 1, {9, 9, 9, 9}});
+  EXPECT_FALSE(wider->isDeferred());
+  EXPECT_EQ(wider->image().rgba, (std::vector<std::uint8_t>{9, 9, 9, 9}));
+}
+
 TEST(Texture, WhiteIsFourByFourOpaqueWhite) {
   const TexturePtr& white = Texture::white();
   EXPECT_EQ(white->width(), 4);

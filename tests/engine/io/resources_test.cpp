@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/io/detail/safe_name.h"
+#include "engine/io/image_codec.h"
 #include "engine/io/paths.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -54,6 +55,16 @@ TEST_F(ResourcesTest, PicturesComeInManifestOrderWithTheirSpriteSettings) {
     EXPECT_EQ(s.pixelsPerUnit, expected[i].pixelsPerUnit);
     EXPECT_EQ(s.border, expected[i].border);
   }
+}
+
+TEST_F(ResourcesTest, ListingDecodesNothingAndPixelsMatchTheFile) {
+  const auto& sprites = Resources::loadAll("ordered");
+  ASSERT_EQ(sprites.size(), 3u);
+  for (const SpritePtr& s : sprites) EXPECT_TRUE(s->texture->isDeferred()) << s->name;
+  auto file = loadImageFile(std::string(VELLORY_TEST_DATA_DIR) + "/io/pictures/ordered/mid.png");
+  ASSERT_TRUE(file.ok()) << file.error();
+  const SpritePtr mid = Resources::load("ordered", "mid");
+  EXPECT_EQ(mid->texture->image().rgba, file->rgba);
 }
 
 TEST_F(ResourcesTest, BadEntriesAndPicturesAreSkippedAndTheRestKeepTheirOrder) {
