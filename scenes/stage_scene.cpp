@@ -10,7 +10,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/mask.h"
 #include "scenes/master_scene.h"
-#include "scenes/menu_placeholder.h"
+#include "scenes/menu_scene.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
 
@@ -181,7 +181,7 @@ void build(Scene& scene) {
 
 void registerStageScene() {
   SceneManager::registerScene(0, "stage", build);
-  registerMenuPlaceholder();
+  registerMenuScene();
   registerMasterScene();
 }
 

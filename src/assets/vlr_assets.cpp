@@ -1,5 +1,7 @@
 #include "src/assets/vlr_assets.h"
 
+#include "src/lang/notification_manager.h"
+
 #include "engine/base/log.h"
 #include "engine/io/bundle_cache.h"
 #include "engine/io/config.h"
@@ -46,8 +48,8 @@ bool checkName(const std::string& name, const char* what) {
   return false;
 }
 
-// Notifications come with the notification cards; until then the log shows what they say.
-void notify(const std::string& text) { engine::log::warn("notification: {}", text); }
+// A card over the menu while it is open; the log otherwise.
+void notify(const std::string& text) { NotificationManager::notifyOrLog(text); }
 
 // Ends a bundle load nobody waits for any more when its routine is destroyed early (the
 // owner went away), and frees the registry entry for the next request.

@@ -59,7 +59,8 @@ const std::map<std::string, Names>& builtInFolders() {
               "butt", "butt3", "curtain", "star", "wig", "mascot", "speech", "pointer", "sparks",
               "ic_eye", "ic_lash", "ic_brow", "ic_lips", "ic_nose", "ic_body", "ic_bangs",
               "ic_hair", "ic_clothes", "ic_hands", "ic_bg", "ic_xtra", "ic_effects", "tab_custom",
-              "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "card"}},
+              "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "card",
+              "sheet", "round", "plus", "globe", "motion", "palette", "tips"}},
       {"textures", {"Star", "Hart", "BN", "WaterfallTexture", "Water"}},
   };
   return folders;
@@ -154,7 +155,8 @@ struct Sliced {
   engine::Vec4 border;
 };
 const Sliced kSliced[] = {
-    {"butt", {40, 40, 40, 40}}, {"butt3", {40, 40, 40, 40}}, {"speech", {96, 48, 48, 48}}, {"card", {48, 48, 48, 48}}};
+    {"butt", {40, 40, 40, 40}}, {"butt3", {40, 40, 40, 40}}, {"speech", {96, 48, 48, 48}}, {"card", {48, 48, 48, 48}},
+    {"sheet", {64, 8, 64, 64}}};
 
 // The kind of every picture of the whole-folder collections.
 const std::map<std::string, itemType> kWholeFolderKind = {

@@ -113,11 +113,14 @@ TEST_F(StageTest, TwoTouchesAQuarterSecondApartOpenTheMenuAndTheStageIgnoresTaps
 }
 
 TEST_F(StageTest, ClosingTheMenuGivesTheGesturesBackATenthOfASecondLater) {
-  const std::string open = "pref int intro 1\ndoubletap 540 900\nframes 2\n";
-  // A tap on the menu's veil closes it; 0.1 s later the stage reads touches again.
-  json dump = run(open + "tap 540 900\nframes 1\n");
+  // The menu takes a tap outside it once it has faded in.
+  const std::string open = "pref int intro 1\ndoubletap 540 1300\nwait 0.3\n";
+  // A tap on the portrait closes it: the panel fades out over 0.4 s, then 0.1 s later the
+  // stage reads touches again.
+  json dump = run(open + "tap 540 1300\nwait 0.2\n");
+  EXPECT_EQ(dump["scenes"].size(), 2u);
   EXPECT_FALSE(find(stageRoots(dump), "Stage")["gestures"]["touchReader"].get<bool>());
-  dump = run(open + "tap 540 900\nwait 0.2\n");
+  dump = run(open + "tap 540 1300\nwait 0.6\n");
   EXPECT_EQ(dump["scenes"].size(), 1u);
   const json stage = find(stageRoots(dump), "Stage");
   EXPECT_TRUE(stage["gestures"]["touchReader"].get<bool>());

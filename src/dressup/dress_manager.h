@@ -1,0 +1,174 @@
+#pragma once
+// DressManager: the controller of the dress-up menu (scene 1). It brings the menu up over the
+// portrait, loads the colour panel (scene "master") at the first page change of a visit,
+// fades panels in and out, switches pages and highlights the page's category button, shows
+// each page's tutorial tip once, tints the menu's buttons with the theme colour and closes
+// the menu when a tap begins outside it.
+//
+// The menu scene is addressed by position (docs/menu-layout.md):
+//   the controller's object   DressManager, Settings, LanguageSupport, NotificationManager
+//   child 0                   the dress-up panel: fade group and TabManager
+//     child 0 / child 0       the 13 category buttons in page order
+//     child 1                 the item scroll view: child 0 / child 0 the item list (its child
+//                             0 the item-button template), child 2 the welcome overlay
+//     children 3, 4, 7        buttons that take the theme tint
+//     child 10 / 0 / 0        a further row of buttons that take the theme tint
+//     the last five children  the tab buttons
+//   child 1                   the star counter; its child "overlay" carries a button
+//
+// Sections: fields; start-up and the visit; fades; pages; tint and highlight; tutorial tips;
+// item list; stars; colour panel operations.
+
+#include "engine/base/math.h"
+#include "engine/motion/routine.h"
+#include "engine/motion/routine_handle.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/event.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class CanvasGroup;
+class Label;
+}  // namespace engine
+class ColorPicker;
+class Loading;
+
+class DressManager : public engine::ComponentT<DressManager> {
+ public:
+  static constexpr const char* kTypeName = "DressManager";
+
+  // Page numbers beside 0..12.
+  static constexpr int kStarsPage = -1;
+  static constexpr int kNoPage = -2;
+  static constexpr int kPageCount = 13;
+  // The tutorial flags in page order, and in the order clearTutorialRecord stores them.
+  static const std::array<const char*, kPageCount> kTutorialFlags;
+  static const std::array<const char*, kPageCount> kClearOrder;
+
+  // ---- fields ----
+  // The page-switch clean-up: actions that run once at the next page change.
+  engine::Event<> Switch;
+  // Every item button of the item list; element 0 is the item-button template.
+  std::vector<engine::Weak<engine::GameObject>> items;
+  // The colour panel's picker and cancel button; absent until scene "master" is loaded.
+  engine::Weak<ColorPicker> cpa;
+  engine::Weak<engine::Button> x;
+  // The item list (the scrolling content that holds the item buttons).
+  engine::Weak<engine::GameObject> actualContent;
+  // Tapping outside the menu closes it while true.
+  bool check = false;
+  // Removes the welcome overlay (bound to the first press of the menu's main buttons).
+  std::function<void()> welcome;
+  // The page on show: 0..12, kStarsPage, or kNoPage before the first page.
+  int lastTab = kNoPage;
+  engine::Weak<Loading> load;
+  engine::RoutineHandle pageBuildRoutine;
+  std::map<std::string, engine::Weak<engine::GameObject>> shopItemDic;
+  std::map<std::string, std::uint32_t> priceDic;
+  // Shows a tutorial tip; its child 0 carries a plain text label.
+  engine::Weak<engine::GameObject> tutorialPanel;
+
+  // ---- start-up and the visit ----
+  // The 11 category download addresses in preload order.
+  static std::vector<std::string> getUrls();
+  // Fades the dress-up panel in and binds the welcome handler.
+  void dressUp();
+  // The dress-up panel, its fade group, the category buttons row.
+  engine::GameObject* panel() const;
+  engine::CanvasGroup* panelGroup() const;
+  engine::GameObject* categoryRow() const;
+  // The five tab buttons (the dress-up panel's last five children).
+  std::vector<engine::Button*> tabButtons() const;
+  // Whether the colour-panel loader found scene "master" this visit.
+  bool colorPanelFound() const { return static_cast<bool>(masterRoot_); }
+  // The object that carries `cpa` while it exists (the colour panel's child 2), or nullptr.
+  engine::GameObject* colorPickerObject() const { return pickerObject_.get(); }
+  // The fade group on the root object of scene "master" (nullptr until it was found).
+  engine::CanvasGroup* colorPanelGroup() const;
+  // The colour panel (child 0 of scene "master"'s first root), or nullptr.
+  engine::GameObject* colorPanel() const;
+
+  // ---- fades ----
+  void TurnOn(engine::CanvasGroup* turn, bool checkUpdate);
+  void TurnOff(engine::CanvasGroup* turn, bool checkUpdate);
+  // Fades out and then closes the whole visit.
+  void TurnOffEnd(engine::CanvasGroup* turn);
+
+  // ---- pages ----
+  // Runs the page-switch clean-up; with returnPos scrolls the item list back to the top.
+  void switching(bool returnPos);
+  void callSwitch();
+  // Rebuilds the page on show.
+  void RefreshClothes();
+  void eye_(bool check);
+  void eyes_(bool check);
+  void brows_(bool check);
+  void lips_(bool check);
+  void nose_(bool check);
+  void body_(bool check);
+  void bangs_(bool check);
+  void hair_(bool check);
+  void clothes_(bool check);
+  void hands_(bool check);
+  void bg_(bool check);
+  void xtra_(bool check);
+  void effects(bool check);
+  // The page operation of a page number (0..12).
+  void openPage(int page, bool check);
+  // Brings the dress-up tab back when another tab is on show.
+  void switchToClothes();
+
+  // ---- tint and highlight ----
+  // Highlights a category button; the action returned restores it.
+  std::function<void()> highlightButton(engine::Button* b);
+  // Tints the buttons with the theme colour; the last five of bs are the tab buttons.
+  static void SwitchButtonColor(const std::vector<engine::Button*>& bs, engine::Color prev);
+  std::vector<engine::Button*> GetButtons() const;
+  // The stored theme colour (black when never stored).
+  static engine::Color themeColor();
+
+  // ---- tutorial tips ----
+  void openTutorial(const std::string& tip);
+  void clearTutorialRecord();
+
+  // ---- item list ----
+  // Hides the item buttons from position i on.
+  void DeactivateExtra(std::size_t i);
+
+  // ---- stars ----
+  // The star counter shows the star icon and the balance.
+  void setStars();
+
+  void dump(nlohmann::json& out) const override;
+  void remapReferences(const engine::ObjectRemap& remap) override;
+
+ protected:
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  void closeVisit();
+  static void unloadColorPanelScene();
+  void loadColorPanel();
+  engine::Routine findColorPanel();
+  // Takes the colour picker on `object` as `cpa`; false when it carries none.
+  bool grabColorPicker(engine::GameObject* object);
+  // The common steps of a page operation; false when the page is on show and check is set.
+  bool beginPage(int page, bool check);
+  void bindWelcome();
+  std::vector<engine::Button*> welcomeButtons() const;
+
+  engine::Weak<engine::GameObject> masterRoot_;
+  engine::Weak<engine::GameObject> pickerObject_;
+  std::vector<std::pair<engine::Weak<engine::Button>, engine::ListenerId>> welcomeBindings_;
+  bool masterRequested_ = false;
+  bool closing_ = false;
+};
