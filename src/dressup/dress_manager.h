@@ -159,8 +159,6 @@ class DressManager : public engine::ComponentT<DressManager> {
   static void unloadColorPanelScene();
   void loadColorPanel();
   engine::Routine findColorPanel();
-  // Takes the colour picker on `object` as `cpa`; false when it carries none.
-  bool grabColorPicker(engine::GameObject* object);
   // The common steps of a page operation; false when the page is on show and check is set.
   bool beginPage(int page, bool check);
   void bindWelcome();

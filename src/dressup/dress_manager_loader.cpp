@@ -9,6 +9,7 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
+#include "src/dressup/color_picker.h"
 #include "src/lang/language_support.h"
 
 using namespace engine;
@@ -38,7 +39,11 @@ Routine DressManager::findColorPanel() {
     co_return;
   }
   log::info("grabbing cpa");
-  if (grabColorPicker(colourPanel->child(2))) pickerObject_ = colourPanel->child(2);
+  if (GameObject* pickerObject = colourPanel->child(2))
+    if (auto* picker = pickerObject->getComponent<ColorPicker>()) {
+      cpa = picker;
+      pickerObject_ = pickerObject;
+    }
   if (GameObject* cancel = colourPanel->child(0)) x = cancel->getComponent<Button>();
   if (GameObject* done = colourPanel->child(1))
     if (auto* doneButton = done->getComponent<Button>()) {
