@@ -455,7 +455,10 @@ bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTe
   if (const auto* u = program.uniform("_Time")) glUniform1f(u->location, time);
 
   int unit = 1;
-  for (const auto& [name, value] : material.parameters()) {
+  for (const auto& parameter : material.parameters()) {
+    // Named, not a structured binding: the lambda below captures it (clang builds the fuzzers).
+    const std::string& name = parameter.first;
+    const auto& value = parameter.second;
     if (name == "_MainTex") continue;
     const detail::UniformInfo* u = program.uniform(name);
     if (!u) continue;
