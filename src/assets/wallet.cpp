@@ -8,7 +8,12 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <ctime>
 #include <filesystem>
 #include <system_error>
@@ -26,10 +31,50 @@ void reportOnce(const std::string& message) {
   engine::log::warnOnce("wallet settings: " + message, "wallet: " + message);
 }
 
-// Moves a wallet that does not read out of the way, so the next write keeps it for a look.
+// Whether the last look at the wallet file found one that exists but cannot be read.
+bool& unavailable() {
+  static bool value = false;
+  return value;
+}
+
+enum class Access { Missing, Readable, Unreadable };
+
+// Looks at the wallet without blocking (a FIFO in its place must not hang the app): missing,
+// a regular file that opens for reading, or anything else, with the reason in `why`.
+Access probe(const std::string& path, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
+    if (errno == ENOENT) return Access::Missing;
+    why = std::strerror(errno);
+    return Access::Unreadable;
+  }
+  struct stat st {};
+  const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  ::close(fd);
+  if (!regular) {
+    why = "not a regular file";
+    return Access::Unreadable;
+  }
+  return Access::Readable;
+}
+
+void markUnavailable(const std::string& path, const std::string& why) {
+  if (!unavailable()) {
+    engine::log::warn("wallet: {} cannot be read ({}); the star balance is unknown until it can, and the wallet is "
+                      "not written over",
+                      path, why);
+  }
+  unavailable() = true;
+}
+
+// Moves a wallet that does not read out of the way, to the first free "SD.dat.damaged" or
+// "SD.dat.damaged.N", so that the next write keeps it and no earlier kept copy is replaced.
 void setAside(const std::string& path, const std::string& reason) {
-  const std::string aside = path + ".damaged";
+  std::string aside = path + ".damaged";
   std::error_code ec;
+  for (int n = 2; fs::symlink_status(aside, ec).type() != fs::file_type::not_found; ++n) {
+    aside = path + ".damaged." + std::to_string(n);
+  }
   fs::rename(path, aside, ec);
   if (ec) {
     engine::log::warn("wallet: {} does not read ({}) and cannot be moved aside ({}); starting from a new wallet",
@@ -88,25 +133,34 @@ GameData defaultGameData() {
                   GameData::Rewards{{"ad", Encrypt("20", rewards)}, {"quest", Encrypt("1", rewards)}});
 }
 
+bool walletUnavailable() { return unavailable(); }
+
 GameData GetData() {
   const std::string path = walletPath();
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return defaultGameData();
-  if (ec || status.type() != fs::file_type::regular) {
-    engine::log::warn("wallet: {} is not a readable file; starting from a new wallet", path);
-    return defaultGameData();
+  std::string why;
+  switch (probe(path, why)) {
+    case Access::Missing:
+      unavailable() = false;
+      return defaultGameData();
+    case Access::Unreadable:
+      markUnavailable(path, why);
+      return defaultGameData();
+    case Access::Readable:
+      break;
   }
+  std::error_code ec;
   const auto size = fs::file_size(path, ec);
   if (!ec && size > GameDataFormat::kMaxFileBytes) {
+    unavailable() = false;
     setAside(path, fmt::format("{} bytes, more than a wallet can hold", size));
     return defaultGameData();
   }
   auto bytes = engine::readFile(path, GameDataFormat::kMaxFileBytes);
   if (!bytes) {
-    engine::log::warn("wallet: {}; starting from a new wallet", bytes.error());
+    markUnavailable(path, bytes.error());
     return defaultGameData();
   }
+  unavailable() = false;
   auto data = GameDataFormat::read(*bytes);
   if (!data) {
     setAside(path, data.error());
@@ -121,6 +175,13 @@ void SaveData(const GameData& GD) {
     return;
   }
   const std::string path = walletPath();
+  // A wallet that exists but cannot be read holds a balance nobody knows: it is kept.
+  std::string why;
+  if (probe(path, why) == Access::Unreadable) {
+    markUnavailable(path, why);
+    engine::log::warn("wallet: not saved, since {} cannot be read and would be written over", path);
+    return;
+  }
   std::error_code ec;
   fs::create_directories(fs::path(path).parent_path(), ec);
   if (ec) {
@@ -153,11 +214,17 @@ std::uint32_t storedStars() {
   return stars;
 }
 
-void storeStars(std::uint32_t value) {
+bool storeStars(std::uint32_t value) {
   GameData data = GetData();
+  if (walletUnavailable()) {
+    engine::log::warn("wallet: stars = {} not kept: the wallet cannot be read", value);
+    return false;
+  }
   data.spentStars = Encrypt(std::to_string(value), starPassword());
   SaveData(data);
+  if (walletUnavailable()) return false;
   engine::log::info("stars = {}", value);
+  return true;
 }
 
 }  // namespace VLRUtils

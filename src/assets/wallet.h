@@ -61,25 +61,32 @@ std::string walletPath();
 GameData defaultGameData();
 
 // The stored record, or defaultGameData() when there is no wallet file. A file that does
-// not read as a wallet is renamed aside to SD.dat.damaged with a warning, so that the next
-// SaveData does not overwrite it; a file that cannot be read logs a warning. Both then give
-// the default record.
+// not read as a wallet is renamed aside to the first free SD.dat.damaged or
+// SD.dat.damaged.N with a warning, so that the next SaveData overwrites no wallet and no kept
+// copy. A file that exists but cannot be read (no permission, not a regular file, a read
+// error) is left alone: walletUnavailable() turns true, the default record comes back, and
+// SaveData refuses to write over it until it reads again.
 GameData GetData();
+
+// Whether the last GetData or SaveData found a wallet file that cannot be read. While true
+// the star balance is unknown (the stars page tells the person).
+bool walletUnavailable();
 
 // Writes GD to the wallet file, creating the AssetData folder when missing. The file is
 // replaced whole through a temporary file, so a crash leaves the old or the new wallet,
-// never a mix. A failure is logged.
+// never a mix. Nothing is written over a wallet that cannot be read. A failure is logged.
 void SaveData(const GameData& GD);
 
 // ---- The star balance -------------------------------------------------------------------
 
 // The balance kept in the wallet, read when the portrait stage starts so that stars earned
 // in earlier runs are kept. 0 when there is no wallet or its balance does not decipher to a
-// number (with a warning).
+// number (with a warning), and while the wallet cannot be read (walletUnavailable()).
 std::uint32_t storedStars();
 
 // The wallet side of FaceManager's `stars` setter: reads the wallet, sets spentStars to
-// `value` enciphered, writes the wallet and logs "stars = " and the value.
-void storeStars(std::uint32_t value);
+// `value` enciphered, writes the wallet and logs "stars = " and the value. False (with a
+// warning, nothing written) while the wallet cannot be read.
+bool storeStars(std::uint32_t value);
 
 }  // namespace VLRUtils

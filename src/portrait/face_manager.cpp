@@ -49,10 +49,27 @@ void FaceManager::awake() {
   tapThreshold = 0.3f;
   // The balance a person earned survives restarts: it is read back from the wallet.
   starCount_ = VLRUtils::storedStars();
+  walletUnavailable_ = VLRUtils::walletUnavailable();
 }
 
 void FaceManager::setStars(std::uint32_t value) {
-  VLRUtils::storeStars(value);
+  if (walletUnavailable_) {
+    // The balance was unknown: a change computed from it is not kept. Once the wallet reads
+    // again its own balance comes back instead.
+    const std::uint32_t stored = VLRUtils::storedStars();
+    walletUnavailable_ = VLRUtils::walletUnavailable();
+    if (walletUnavailable_) {
+      engine::log::warn("stars: the wallet cannot be read; the balance stays unknown and {} is not kept", value);
+      return;
+    }
+    starCount_ = stored;
+    engine::log::info("stars: the wallet reads again; balance {}", stored);
+    return;
+  }
+  if (!VLRUtils::storeStars(value)) {
+    walletUnavailable_ = VLRUtils::walletUnavailable();
+    if (walletUnavailable_) return;
+  }
   starCount_ = value;
 }
 
@@ -310,6 +327,7 @@ void FaceManager::remapReferences(const engine::ObjectRemap& remap) {
 void FaceManager::dump(nlohmann::json& out) const {
   out["towards"] = {towards.x, towards.y};
   out["stars"] = starCount_;
+  out["walletUnavailable"] = walletUnavailable_;
   out["gestures"] = {{"touchReader", static_cast<bool>(updateDelegate)},
                      {"singleTap", OnSingleTap.size()},
                      {"doubleTap", OnDoubleTap.size()}};

@@ -52,6 +52,9 @@ class FaceManager : public engine::ComponentT<FaceManager> {
 
   // The star balance; every change is written through to the wallet.
   std::uint32_t stars() const { return starCount_; }
+  // True while the wallet file exists but cannot be read: the balance is unknown (stars()
+  // reads 0), changes are not kept, and the stars page says so.
+  bool starsUnavailable() const { return walletUnavailable_; }
   void setStars(std::uint32_t value);
 
   // ---- gestures ----
@@ -125,4 +128,5 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   static inline FaceManager* instance_ = nullptr;
   UndoInfo lastUndo_;
   std::uint32_t starCount_ = 0;
+  bool walletUnavailable_ = false;
 };

@@ -14,6 +14,9 @@
 #include <spdlog/spdlog.h>
 
 #include <csignal>
+#include <cstdio>
+#include <functional>
+#include <sys/stat.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -152,24 +155,86 @@ TEST_F(WalletTest, AWalletThatDoesNotReadIsKeptAside) {
       {std::string(3000, 'x'), "not a wallet at all"},
       {fixture("cipher_vectors.txt"), "another file"},
   };
+  // Each damaged wallet gets a name of its own: no kept copy replaces an earlier one.
+  std::vector<std::pair<std::string, std::string>> kept;
   for (const auto& [bytes, what] : cases) {
     writeBytes(wallet(), bytes);
     const GameData data = VLRUtils::GetData();
     EXPECT_EQ(plain(data.spentStars, kStarPassword), "0") << what;
     EXPECT_FALSE(fs::exists(wallet())) << what;
-    EXPECT_EQ(readBytes(wallet().string() + ".damaged"), bytes) << what;
+    kept.emplace_back(kept.empty() ? wallet().string() + ".damaged"
+                                   : wallet().string() + ".damaged." + std::to_string(kept.size() + 1),
+                      bytes);
+    EXPECT_EQ(readBytes(kept.back().first), bytes) << what;
 
     VLRUtils::storeStars(30);
     EXPECT_EQ(VLRUtils::storedStars(), 30u) << what;
-    EXPECT_EQ(readBytes(wallet().string() + ".damaged"), bytes) << what << ": the damaged copy is kept";
     fs::remove(wallet());
   }
+  for (const auto& [path, bytes] : kept) EXPECT_EQ(readBytes(path), bytes) << path << ": every damaged copy is kept";
 
   // A file too large to be a wallet is not read at all.
   writeBytes(wallet(), "");
   fs::resize_file(wallet(), GameDataFormat::kMaxFileBytes + 1);
   EXPECT_EQ(VLRUtils::storedStars(), 0u);
-  EXPECT_EQ(fs::file_size(wallet().string() + ".damaged"), GameDataFormat::kMaxFileBytes + 1);
+  EXPECT_EQ(fs::file_size(wallet().string() + ".damaged.5"), GameDataFormat::kMaxFileBytes + 1);
+}
+
+// Runs body in a child process under an ordinary user's identity (root reads any file
+// whatever its mode) and expects it to exit 0; body returns a reason on failure.
+void expectInChild(const fs::path& dataDir, const std::function<std::string()>& body) {
+  const bool root = ::geteuid() == 0;
+  if (root) {
+    for (const auto& entry : fs::recursive_directory_iterator(dataDir)) ASSERT_EQ(::lchown(entry.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(::chown(dataDir.c_str(), 65534, 65534), 0);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (root && (::setgid(65534) != 0 || ::setuid(65534) != 0)) _exit(90);
+    const std::string failure = body();
+    if (!failure.empty()) std::fprintf(stderr, "%s\n", failure.c_str());
+    _exit(failure.empty() ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child was stopped by a signal";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "see the child's message above (90: cannot change user)";
+}
+
+TEST_F(WalletTest, AWalletThatCannotBeReadIsNeverWrittenOver) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> hide;
+    std::function<void(const fs::path&)> restore;
+  };
+  const auto moveAway = [](const fs::path& p) { fs::rename(p, p.string() + ".real"); };
+  const auto moveBack = [](const fs::path& p) {
+    fs::remove(p);
+    fs::rename(p.string() + ".real", p);
+  };
+  const std::vector<Case> cases = {
+      {"no permission", [](const fs::path& p) { fs::permissions(p, fs::perms::none); },
+       [](const fs::path& p) { fs::permissions(p, fs::perms::owner_read | fs::perms::owner_write); }},
+      {"a folder in its place", [&](const fs::path& p) { moveAway(p); fs::create_directory(p); }, moveBack},
+      {"a FIFO in its place (must not block)", [&](const fs::path& p) { moveAway(p); ::mkfifo(p.c_str(), 0600); }, moveBack},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dataDir_ / "AssetData");
+    expectInChild(dataDir_, [&]() -> std::string {
+      if (!VLRUtils::storeStars(42)) return "the first balance was not stored";
+      const std::string before = readBytes(wallet());
+      c.hide(wallet());
+      if (VLRUtils::storedStars() != 0 || !VLRUtils::walletUnavailable()) return "the balance is not unknown";
+      if (VLRUtils::storeStars(7)) return "a change was stored over a wallet that cannot be read";
+      VLRUtils::SaveData(VLRUtils::defaultGameData());
+      c.restore(wallet());
+      if (readBytes(wallet()) != before) return "the wallet was written over";
+      if (VLRUtils::storedStars() != 42 || VLRUtils::walletUnavailable()) return "the balance did not come back";
+      return {};
+    });
+  }
 }
 
 TEST_F(WalletTest, StarsWriteThroughAndAreRestoredNextRun) {

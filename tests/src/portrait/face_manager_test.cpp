@@ -105,6 +105,31 @@ TEST_F(FaceManagerTest, TheStarBalanceSurvivesARestart) {
   EXPECT_EQ(again->stars(), 42u);
 }
 
+TEST_F(FaceManagerTest, AWalletThatCannotBeReadLeavesTheBalanceUnknownUntilItReads) {
+  makeStage()->setStars(42);
+  const fs::path wallet = dir / "AssetData" / "SD.dat";
+  fs::rename(wallet, dir / "kept.dat");
+  fs::create_directory(wallet);  // in the wallet's place, something that cannot be read
+  World::reset();
+  scene = SceneManager::loadScene(0);
+  FaceManager* fm = makeStage();
+  EXPECT_TRUE(fm->starsUnavailable());
+  EXPECT_EQ(fm->stars(), 0u);
+  fm->setStars(5);
+  EXPECT_EQ(fm->stars(), 0u) << "a change computed from an unknown balance is not kept";
+  nlohmann::json out;
+  fm->dump(out);
+  EXPECT_EQ(out["walletUnavailable"], true);
+
+  fs::remove(wallet);
+  fs::rename(dir / "kept.dat", wallet);
+  fm->setStars(6);
+  EXPECT_FALSE(fm->starsUnavailable());
+  EXPECT_EQ(fm->stars(), 42u) << "the stored balance comes back";
+  fm->setStars(43);
+  EXPECT_EQ(fm->stars(), 43u);
+}
+
 TEST_F(FaceManagerTest, ASecondFaceManagerRemovesItself) {
   FaceManager* first = makeStage();
   GameObject* other = GameObject::create("Stage2", *scene);
