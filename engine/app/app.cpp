@@ -244,6 +244,8 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
     return 1;
   }
   Screen::setSize(state.window->drawableWidth(), state.window->drawableHeight());
+  // The desktop never waits for worker threads; headless frames do, so runs repeat exactly.
+  WebRequest::setWaitForBackgroundWork(options.headless);
   Random::setFixedSeed(options.seed);
   Random::seedFromTicks(Time::ticks());
 

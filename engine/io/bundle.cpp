@@ -1,6 +1,8 @@
 #include "engine/io/bundle.h"
 
 #include "engine/base/log.h"
+#include "engine/io/detail/background_work.h"
+#include "engine/io/detail/image_header.h"
 #include "engine/io/detail/picture_settings.h"
 #include "engine/io/detail/safe_name.h"
 #include "engine/io/image_codec.h"
@@ -8,7 +10,13 @@
 #include <nlohmann/json.hpp>
 #include <zip.h>
 
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <set>
 
 namespace engine {
@@ -74,6 +82,10 @@ Result<BundlePicture> parsePicture(const Json& item) {
   }
   p.width = *side((*size)[0]);
   p.height = *side((*size)[1]);
+  if (static_cast<std::uint64_t>(p.width) * static_cast<std::uint64_t>(p.height) > Bundle::kMaxPicturePixels) {
+    return makeError("is " + std::to_string(p.width) + " x " + std::to_string(p.height) + " pixels, more than " +
+                     std::to_string(Bundle::kMaxPicturePixels) + " pixels");
+  }
   auto settings = detail::readPictureSettings(item);
   if (!settings) return makeError(settings.error());
   p.pivot = settings->pivot;
@@ -123,12 +135,44 @@ Result<std::map<std::string, EntryInfo>> listEntries(zip_t* archive) {
   return entries;
 }
 
+// Opens the file without blocking (a FIFO or device in its place must not hold up the
+// caller) and gives it to libzip only when it is a regular file.
+Result<zip_t*> openArchive(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return makeError(path + " is not a readable bundle: " + std::strerror(errno));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return makeError(path + " is not a readable bundle: not a regular file");
+  }
+  int code = 0;
+  zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &code);
+  if (!archive) {
+    ::close(fd);
+    return makeError(path + " is not a readable bundle: " + zipErrorText(code));
+  }
+  return archive;
+}
+
+// Decoded pixels held by every bundle's sprites together, against the memory budget.
+std::atomic<std::uint64_t>& heldPixelBytes() {
+  static std::atomic<std::uint64_t> bytes{0};
+  return bytes;
+}
+std::atomic<std::uint64_t>& memoryBudget() {
+  static std::atomic<std::uint64_t> bytes{Bundle::kDefaultMemoryBudget};
+  return bytes;
+}
+
 }  // namespace
 
+void Bundle::setMemoryBudget(std::uint64_t bytes) { memoryBudget() = bytes; }
+std::uint64_t Bundle::heldBytes() { return heldPixelBytes(); }
+
 Result<BundlePtr> Bundle::open(const std::string& path, Check check) {
-  int code = 0;
-  zip_t* archive = zip_open(path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
-  if (!archive) return makeError(path + " is not a readable bundle: " + zipErrorText(code));
+  auto opened = openArchive(path);
+  if (!opened) return makeError(opened.error());
+  zip_t* archive = *opened;
   BundlePtr bundle(new Bundle());
   bundle->path_ = path;
   bundle->archive_ = archive;
@@ -183,17 +227,28 @@ Bundle::~Bundle() { unload(); }
 
 bool Bundle::contains(const std::string& name) const { return index_.count(name) > 0; }
 
-Result<ImageData> Bundle::readPicture(const BundlePicture& picture) const {
+namespace {
+
+// A picture's entry read from an archive, checked against its manifest entry and decoded.
+Result<ImageData> decodePicture(zip_t* archive, const BundlePicture& picture) {
   const std::string what = "the picture \"" + picture.name + "\"";
-  const zip_int64_t index = zip_name_locate(archive_, picture.file.c_str(), ZIP_FL_ENC_RAW);
+  const zip_int64_t index = zip_name_locate(archive, picture.file.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return makeError(what + " is missing");
   zip_stat_t st;
   zip_stat_init(&st);
-  if (zip_stat_index(archive_, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    return makeError(what + " cannot be read: " + zip_strerror(archive_));
+  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    return makeError(what + " cannot be read: " + zip_strerror(archive));
   }
-  auto bytes = readEntry(archive_, static_cast<zip_uint64_t>(index), st.size);
+  auto bytes = readEntry(archive, static_cast<zip_uint64_t>(index), st.size);
   if (!bytes) return makeError(what + " cannot be read: " + bytes.error());
+  // The sides the file declares must be the manifest's before a decoder allocates anything.
+  auto header = detail::readImageHeader(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+  if (!header) return makeError(what + " does not decode: " + header.error());
+  if (header->width != picture.width || header->height != picture.height) {
+    return makeError(what + " is " + std::to_string(header->width) + " x " + std::to_string(header->height) +
+                     " pixels, its manifest says " + std::to_string(picture.width) + " x " +
+                     std::to_string(picture.height));
+  }
   auto image = decodeImage(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
   if (!image) return makeError(what + " does not decode: " + image.error());
   if (image->width != picture.width || image->height != picture.height) {
@@ -202,6 +257,35 @@ Result<ImageData> Bundle::readPicture(const BundlePicture& picture) const {
                      std::to_string(picture.height));
   }
   return image;
+}
+
+std::uint64_t pixelBytesOf(const BundlePicture& picture) {
+  return static_cast<std::uint64_t>(picture.width) * static_cast<std::uint64_t>(picture.height) * 4;
+}
+
+}  // namespace
+
+Result<ImageData> Bundle::readPicture(const BundlePicture& picture) const { return decodePicture(archive_, picture); }
+
+bool Bundle::reserve(const BundlePicture& picture) {
+  const std::uint64_t bytes = pixelBytesOf(picture);
+  std::uint64_t held = heldPixelBytes();
+  do {
+    if (held + bytes > memoryBudget()) {
+      log::warn("bundle {}: \"{}\" is not loaded: bundle pictures already hold {} of the {} bytes they may use",
+                path_, picture.name, held, memoryBudget().load());
+      return false;
+    }
+  } while (!heldPixelBytes().compare_exchange_weak(held, held + bytes));
+  return true;
+}
+
+SpritePtr Bundle::keep(const BundlePicture& picture, ImageData image) {
+  heldBytes_ += pixelBytesOf(picture);
+  auto sprite = Sprite::fromTexture(Texture::create(std::move(image), picture.name), picture.name, picture.pivot,
+                                    picture.pixelsPerUnit, picture.border);
+  sprites_.emplace(picture.name, sprite);
+  return sprite;
 }
 
 SpritePtr Bundle::loadSprite(const std::string& name) {
@@ -216,15 +300,74 @@ SpritePtr Bundle::loadSprite(const std::string& name) {
     return nullptr;
   }
   const BundlePicture& picture = pictures_[at->second];
+  if (!reserve(picture)) return nullptr;
   auto image = readPicture(picture);
   if (!image) {
     log::warn("bundle {}: {}", path_, image.error());
+    heldPixelBytes() -= pixelBytesOf(picture);
     return nullptr;
   }
-  auto sprite = Sprite::fromTexture(Texture::create(std::move(image).value(), picture.name), picture.name,
-                                    picture.pivot, picture.pixelsPerUnit, picture.border);
-  sprites_.emplace(name, sprite);
-  return sprite;
+  return keep(picture, std::move(image).value());
+}
+
+void Bundle::loadSpriteAsync(const std::string& name, SpriteCallback callback) {
+  if (!archive_) {
+    log::warn("bundle {}: asked for \"{}\" after it was unloaded", path_, name);
+    if (callback) callback(nullptr);
+    return;
+  }
+  if (const auto it = sprites_.find(name); it != sprites_.end()) {
+    if (callback) callback(it->second);
+    return;
+  }
+  if (const auto it = decoding_.find(name); it != decoding_.end()) {
+    it->second.push_back(std::move(callback));
+    return;
+  }
+  const auto at = index_.find(name);
+  if (at == index_.end()) {
+    log::warn("bundle {} has no picture \"{}\"", path_, name);
+    if (callback) callback(nullptr);
+    return;
+  }
+  const BundlePicture picture = pictures_[at->second];
+  if (!reserve(picture)) {
+    if (callback) callback(nullptr);
+    return;
+  }
+  decoding_[name].push_back(std::move(callback));
+  // The worker opens the file on its own: a libzip archive is not shared between threads.
+  std::weak_ptr<Bundle> self = weak_from_this();
+  const std::string path = path_;
+  detail::runInBackground<Result<ImageData>>(
+      [path, picture]() -> Result<ImageData> {
+        auto archive = openArchive(path);
+        if (!archive) return makeError(archive.error());
+        auto image = decodePicture(*archive, picture);
+        zip_discard(*archive);
+        return image;
+      },
+      [self, picture](Result<ImageData> image) {
+        const BundlePtr bundle = self.lock();
+        if (!bundle) {
+          heldPixelBytes() -= pixelBytesOf(picture);
+          return;
+        }
+        std::vector<SpriteCallback> waiting = std::move(bundle->decoding_[picture.name]);
+        bundle->decoding_.erase(picture.name);
+        SpritePtr sprite;
+        if (!bundle->archive_) {
+          log::warn("bundle {}: \"{}\" was unloaded while it decoded", bundle->path_, picture.name);
+          heldPixelBytes() -= pixelBytesOf(picture);
+        } else if (!image) {
+          log::warn("bundle {}: {}", bundle->path_, image.error());
+          heldPixelBytes() -= pixelBytesOf(picture);
+        } else {
+          sprite = bundle->keep(picture, std::move(image).value());
+        }
+        for (const SpriteCallback& c : waiting)
+          if (c) c(sprite);
+      });
 }
 
 void Bundle::unload() {
@@ -233,6 +376,9 @@ void Bundle::unload() {
     archive_ = nullptr;
   }
   sprites_.clear();
+  // Decodes under way give their share back when they end.
+  heldPixelBytes() -= heldBytes_;
+  heldBytes_ = 0;
 }
 
 }  // namespace engine

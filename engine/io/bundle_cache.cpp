@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
+#include "engine/io/detail/background_work.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
 
@@ -12,6 +13,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -145,6 +147,8 @@ Status storeDownload(const Key& key, const std::string& part) {
   return {};
 }
 
+void onChecked(const Key& key, const std::string& part, const Status& checked);
+
 void onDownloaded(const Key& key, const WebResponse& response) {
   State& s = state();
   const auto it = s.pending.find(key);
@@ -155,7 +159,25 @@ void onDownloaded(const Key& key, const WebResponse& response) {
     complete(key, makeError(response.error));
     return;
   }
-  auto checked = Bundle::open(part, Bundle::Check::Full);
+  // The full check decodes every picture: it runs on a worker so that a large or hostile
+  // download never holds up the frame, and its verdict comes back through poll().
+  detail::runInBackground<Status>(
+      [part]() -> Status {
+        auto checked = Bundle::open(part, Bundle::Check::Full);
+        if (!checked) return makeError(checked.error());
+        checked.value()->unload();
+        return {};
+      },
+      [key, part](Status checked) { onChecked(key, part, checked); });
+}
+
+void onChecked(const Key& key, const std::string& part, const Status& checked) {
+  State& s = state();
+  const auto it = s.pending.find(key);
+  if (it == s.pending.end() || it->second.partPath != part) {
+    ::unlink(part.c_str());  // nobody waits for this download any more
+    return;
+  }
   if (!checked) {
     ::unlink(part.c_str());
     // The temporary file's name means nothing to a reader of the log.
@@ -164,7 +186,6 @@ void onDownloaded(const Key& key, const WebResponse& response) {
     complete(key, makeError(why));
     return;
   }
-  checked.value()->unload();
   if (Status stored = storeDownload(key, part); !stored) {
     ::unlink(part.c_str());
     complete(key, makeError(stored.error()));

@@ -2,17 +2,20 @@
 
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
+#include "engine/io/detail/background_work.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
 
 #include <curl/curl.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -85,6 +88,33 @@ bool isHttp(const std::string& url) {
          url.rfind("HTTP://", 0) == 0 || url.rfind("HTTPS://", 0) == 0;
 }
 
+bool startsWithNoCase(const std::string& text, std::string_view prefix) {
+  if (text.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+  return true;
+}
+
+// A file:// address must name a regular file: curl would open a FIFO or a device with a
+// blocking open() and hold up the frame for ever. The type is looked at before curl opens
+// anything; an error text when it is not a regular file.
+std::string checkFileAddress(CURL* e, const std::string& url) {
+  if (!startsWithNoCase(url, "file://")) return {};
+  std::string rest = url.substr(7);
+  const std::size_t slash = rest.find('/');
+  if (slash == std::string::npos) return {};  // curl refuses it with its own reason
+  rest = rest.substr(slash, rest.find_first_of("?#") == std::string::npos ? std::string::npos
+                                                                           : rest.find_first_of("?#") - slash);
+  int length = 0;
+  char* decoded = curl_easy_unescape(e, rest.c_str(), static_cast<int>(rest.size()), &length);
+  if (!decoded) return "cannot read the address";
+  const std::string path(decoded, static_cast<std::size_t>(length));
+  curl_free(decoded);
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "the address does not name a regular file";
+  return {};
+}
+
 // Configures the easy handle; an error text when the request cannot start.
 std::string configure(Transfer& t) {
   CURL* e = t.easy;
@@ -95,15 +125,21 @@ std::string configure(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
   curl_easy_setopt(e, CURLOPT_USERAGENT, "Vellory/1");
-  // A server may send us elsewhere, but never into the device's own files.
+  // A server may send us elsewhere, but never into the device's own files, and an https
+  // address never on to plain http.
+  const bool secure = startsWithNoCase(t.response.url, "https://");
   if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") != CURLE_OK) {
+      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") != CURLE_OK) {
     return "this libcurl cannot restrict protocols";
   }
+  if (std::string error = checkFileAddress(e, t.response.url); !error.empty()) return error;
   curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
   curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequestOptions::kMaxRedirects));
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
+  // A transfer that stalls is given up long before the total timeout.
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, t.options.lowSpeedBytesPerSecond);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, t.options.lowSpeedSeconds);
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -122,6 +158,9 @@ std::string failureOf(Transfer& t, CURLcode result) {
   if (!t.failure.empty()) return t.failure;
   if (result == CURLE_FILESIZE_EXCEEDED) {
     return "the answer is larger than the limit of " + std::to_string(t.options.maxBytes) + " bytes";
+  }
+  if (result == CURLE_UNSUPPORTED_PROTOCOL && startsWithNoCase(t.response.url, "https://")) {
+    return "the server sent the request elsewhere than to an https address";
   }
   if (result != CURLE_OK) {
     std::string text = curl_easy_strerror(result);
@@ -290,6 +329,8 @@ void WebRequest::wait(int milliseconds) {
     if (!t->easy) return;  // a start failure is ready to be delivered
   curl_multi_poll(multi(), nullptr, 0, milliseconds, nullptr);
 }
+
+void WebRequest::setWaitForBackgroundWork(bool wait) { detail::setWaitForBackgroundWork(wait); }
 
 std::size_t WebRequest::pendingCount() { return state().transfers.size() + detail::deferredCallCount(); }
 

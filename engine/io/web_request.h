@@ -4,9 +4,11 @@
 // callbacks. http, https and file:// addresses work the same way, so an installation can
 // "download" from its own resources folder.
 //
-// Every transfer verifies TLS peers and host names, has a connect timeout and a total
-// timeout, follows at most kMaxRedirects redirects (only to http or https), and stops with
-// an error once the body would pass its byte limit. A body goes to memory or, for large
+// Every transfer verifies TLS peers and host names, has a connect timeout, a total timeout
+// and a low-speed limit, follows at most kMaxRedirects redirects (only to http or https, and
+// from https only to https), and stops with an error once the body would pass its byte
+// limit. A file:// address must name a regular file (a FIFO or device is refused without
+// opening it). A body goes to memory or, for large
 // downloads, to a file the caller names.
 //
 // Sections: addresses; options and responses; WebRequest.
@@ -43,6 +45,9 @@ struct WebRequestOptions {
   // Milliseconds to establish the connection, and for the whole transfer.
   long connectTimeoutMs = 10'000;
   long totalTimeoutMs = 120'000;
+  // A transfer slower than this many bytes a second for this many seconds fails.
+  long lowSpeedBytesPerSecond = 1024;
+  long lowSpeedSeconds = 30;
   // A body longer than this fails the request (and is not kept).
   std::uint64_t maxBytes = 16u << 20;
   // When set, the body is written to this file (created or truncated) instead of memory.
@@ -93,6 +98,11 @@ class WebRequest {
   static std::size_t pendingCount();
   // Cancels everything without callbacks and drops deferred work (tests, shutdown).
   static void reset();
+  // Work that engine I/O runs on worker threads (download checks, bundle picture decodes)
+  // delivers its result from a poll() once it is done. With wait on (the default: headless
+  // runs and tests, so that a run is reproducible frame by frame) the first poll() after the
+  // work was queued waits for it; the desktop frame loop turns it off and never waits.
+  static void setWaitForBackgroundWork(bool wait);
 };
 
 }  // namespace engine

@@ -101,9 +101,20 @@ void VLRAssets::getSpriteFromAsset(const std::string& spriteName, const std::str
     if (callback) callback(std::move(local), true);
     return;
   }
-  getBundle(url, [spriteName, callback = std::move(callback)](const BundlePtr& bundle) {
-    SpritePtr sprite = bundle ? bundle->loadSprite(spriteName) : nullptr;
-    if (callback) callback(std::move(sprite), false);
+  // A bundle that is loaded answers at once, as callers expect; one that arrives later has
+  // its picture decoded on a worker, so a large picture does not hold up that frame.
+  const auto known = dictAssetBundleRefs.find(url);
+  const bool atOnce = known != dictAssetBundleRefs.end() && known->second->assetBundle &&
+                      known->second->assetBundle->isLoaded();
+  getBundle(url, [spriteName, atOnce, callback = std::move(callback)](const BundlePtr& bundle) {
+    if (!bundle || atOnce) {
+      SpritePtr sprite = bundle ? bundle->loadSprite(spriteName) : nullptr;
+      if (callback) callback(std::move(sprite), false);
+      return;
+    }
+    bundle->loadSpriteAsync(spriteName, [callback](SpritePtr sprite) {
+      if (callback) callback(std::move(sprite), false);
+    });
   });
 }
 

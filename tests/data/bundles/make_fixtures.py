@@ -93,11 +93,22 @@ def bundles():
     bundle("wrong_size.bundle", one("x", "x.png", (8, 8)), [("x.png", red)])
     bundle("huge_side.bundle", one("x", "x.png", (100000, 4)), [("x.png", red)])
     bundle("not_a_picture.bundle", one("x", "x.png"), [("x.png", b"GIF89a this is not a PNG at all")])
+    limits()
     bundle("cut_picture.bundle", one("x", "x.png"), [("x.png", red[: len(red) // 2])])
     write("not_a_zip.bundle", b"<html><body>This is a portal page, not a bundle.</body></html>\n")
     with open("good.bundle", "rb") as f:
         data = f.read()
     write("truncated.bundle", data[: len(data) * 2 // 3])
+
+
+def limits():
+    """The pixel limits: a picture of more than 4096 x 4096 pixels, and a PNG whose header
+    claims 8192 x 8192 in a few bytes (a decoder would allocate 256 MiB for it)."""
+    red = png(6, 4, (255, 0, 0, 255))
+    bundle("too_many_pixels.bundle", {"format": 1, "pictures": [entry("x", "x.png", (4097, 4096))]}, [("x.png", red)])
+    claims = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", 8192, 8192, 8, 6, 0, 0, 0)) +
+              chunk(b"IDAT", zlib.compress(b"\x00" * 64, 9)) + chunk(b"IEND", b""))
+    bundle("header_claims_more.bundle", {"format": 1, "pictures": [entry("x", "x.png", (6, 4))]}, [("x.png", claims)])
 
 
 if __name__ == "__main__":

@@ -78,6 +78,28 @@ TEST_F(BundleCacheTest, DownloadIsKeptAndThenLoadsWithoutNetwork) {
   EXPECT_EQ(first.calls + again.calls + offline.calls, 3);
 }
 
+TEST_F(BundleCacheTest, TheFullCheckOfADownloadRunsOffTheFrame) {
+  WebRequest::setWaitForBackgroundWork(false);  // as on the desktop: poll() never waits
+  const std::string url = at("/files/good.bundle");
+  Delivery d;
+  BundleCache::load(url, 2, d.callback());
+  ASSERT_TRUE(pollUntil([&] { return d.calls > 0; }));
+  ASSERT_TRUE(d.ok()) << d.error();
+  EXPECT_TRUE(BundleCache::isCached(url, 2));
+  EXPECT_TRUE(d.result->value()->loadSprite("b_elf"));
+
+  // A download nobody waits for any more by the time its check ends leaves nothing behind.
+  Delivery cancelled;
+  const auto id = BundleCache::load(at("/files/empty.bundle"), 2, cancelled.callback());
+  ASSERT_TRUE(pollUntil([&] { return hits("/files/empty.bundle") == 1 && WebRequest::pendingCount() <= 1; }));
+  BundleCache::cancel(id);
+  ASSERT_TRUE(pollUntil([&] { return WebRequest::pendingCount() == 0; }));
+  EXPECT_EQ(cancelled.calls, 0);
+  EXPECT_FALSE(BundleCache::isCached(at("/files/empty.bundle"), 2));
+  for (const std::string& f : cacheFiles()) EXPECT_EQ(f.find(".part"), std::string::npos) << f;
+  WebRequest::setWaitForBackgroundWork(true);
+}
+
 TEST_F(BundleCacheTest, LoadsOfOneAddressShareADownload) {
   const std::string url = at("/files/good.bundle");
   Delivery a, b, cancelled;

@@ -8,6 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <filesystem>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 using namespace engine;
@@ -93,6 +100,8 @@ TEST_F(BundleTest, MalformedAndHostileBundlesAreRefused) {
       {"not_a_picture.bundle", Bundle::Check::Full, "does not decode"},
       {"cut_picture.bundle", Bundle::Check::Full, "does not decode"},
       {"no-such-file.bundle", Bundle::Check::Structure, "not a readable bundle"},
+      {"too_many_pixels.bundle", Bundle::Check::Structure, "4097 x 4096 pixels, more than 16777216 pixels"},
+      {"header_claims_more.bundle", Bundle::Check::Full, "is 8192 x 8192 pixels, its manifest says 6 x 4"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -100,6 +109,68 @@ TEST_F(BundleTest, MalformedAndHostileBundlesAreRefused) {
     ASSERT_FALSE(bundle);
     EXPECT_NE(bundle.error().find(c.reason), std::string::npos) << bundle.error();
   }
+}
+
+TEST_F(BundleTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+  test::TempDir dir;
+  const std::string fifo = dir.file("fifo.bundle");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  std::filesystem::create_directory(dir.file("folder.bundle"));
+  // Should open() wait for a writer, this one lets the test end instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread unblock([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  for (const std::string& path : {fifo, dir.file("folder.bundle")}) {
+    auto bundle = Bundle::open(path, Bundle::Check::Full);
+    ASSERT_FALSE(bundle) << path;
+    EXPECT_NE(bundle.error().find("not a regular file"), std::string::npos) << bundle.error();
+  }
+  done = true;
+  unblock.join();
+}
+
+TEST_F(BundleTest, PicturesOfAllBundlesStayWithinOneMemoryBudget) {
+  const std::uint64_t curlBytes = 6 * 4 * 4, elfBytes = 3 * 5 * 4;
+  Bundle::setMemoryBudget(curlBytes + elfBytes - 1);
+  auto first = Bundle::open(fixture("good.bundle"));
+  auto second = Bundle::open(fixture("good.bundle"));
+  ASSERT_TRUE(first && second);
+  EXPECT_TRUE(first.value()->loadSprite("b_curl"));
+  EXPECT_EQ(Bundle::heldBytes(), curlBytes);
+  EXPECT_EQ(second.value()->loadSprite("b_elf"), nullptr) << "past the budget, whichever bundle asks";
+  first.value()->unload();
+  EXPECT_EQ(Bundle::heldBytes(), 0u);
+  EXPECT_TRUE(second.value()->loadSprite("b_elf")) << "an unloaded bundle gives its share back";
+  second.value()->unload();
+  Bundle::setMemoryBudget(Bundle::kDefaultMemoryBudget);
+}
+
+TEST_F(BundleTest, PicturesDecodeOnAWorkerAndArriveFromAPoll) {
+  WebRequest::setWaitForBackgroundWork(false);  // as on the desktop: poll() never waits
+  auto bundle = Bundle::open(fixture("good.bundle"));
+  ASSERT_TRUE(bundle);
+  SpritePtr first, second, missing;
+  int calls = 0;
+  bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, first = std::move(s); });
+  bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, second = std::move(s); });
+  bundle.value()->loadSpriteAsync("b_nothing", [&](SpritePtr s) { ++calls, missing = std::move(s); });
+  EXPECT_EQ(calls, 1) << "only the unknown name answers at once";
+  ASSERT_TRUE(test::pollUntil([&] { return calls == 3; }));
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first, second) << "one decode for both";
+  EXPECT_EQ(first, bundle.value()->loadSprite("b_curl"));
+  EXPECT_EQ(first->texture->width(), 6);
+
+  // Unloaded while it decodes: no sprite, and the budget gets its share back.
+  bundle.value()->loadSpriteAsync("b_elf", [&](SpritePtr s) { ++calls, missing = std::move(s); });
+  bundle.value()->unload();
+  ASSERT_TRUE(test::pollUntil([&] { return calls == 4; }));
+  EXPECT_EQ(missing, nullptr);
+  EXPECT_EQ(Bundle::heldBytes(), 0u);
+  WebRequest::setWaitForBackgroundWork(true);
 }
 
 TEST_F(BundleTest, PictureThatOnlyTheFullCheckCatchesGivesNoSprite) {

@@ -4,9 +4,15 @@
 
 #include "tests/engine/io_web/web_test_support.h"
 
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -119,6 +125,58 @@ TEST_F(WebRequestTest, RedirectIntoLocalFilesIsRefused) {
   ASSERT_TRUE(pollUntil([&] { return a.calls > 0; }));
   EXPECT_FALSE(a.response.ok());
   EXPECT_EQ(a.response.body.find("local secret"), std::string::npos);
+}
+
+TEST_F(WebRequestTest, HttpsNeverRedirectsToPlainHttp) {
+  vellory::test::BundleServer tls(root(), dir.file("tls"), /*tls=*/true);
+  if (!tls.ok() || tls.certFile().empty()) GTEST_SKIP() << "no TLS test server (needs the openssl command)";
+  std::string encoded;
+  for (char c : at("/files/good.bundle"))
+    encoded += c == '/' ? std::string("%2F") : (c == ':' ? std::string("%3A") : (c == '?' ? std::string("%3F") : std::string(1, c)));
+  WebRequestOptions o;
+  o.caFile = tls.certFile();
+  Answer down, same;
+  WebRequest::get(tls.url("/location/" + encoded), recordInto(down), o);
+  WebRequest::get(tls.url("/redirect/2/good.bundle"), recordInto(same), o);
+  ASSERT_TRUE(pollUntil([&] { return down.calls && same.calls; }));
+  EXPECT_FALSE(down.response.ok());
+  EXPECT_NE(down.response.error.find("https"), std::string::npos) << down.response.error;
+  EXPECT_EQ(hits("/files/good.bundle"), 0) << "the plain http address is never asked";
+  EXPECT_TRUE(same.response.ok()) << same.response.error;
+}
+
+TEST_F(WebRequestTest, AStalledTransferFailsAtTheLowSpeedLimit) {
+  WebRequestOptions o;
+  o.lowSpeedBytesPerSecond = 1000;
+  o.lowSpeedSeconds = 1;
+  Answer a;
+  WebRequest::get(at("/slow/4/good.bundle"), recordInto(a), o);
+  ASSERT_TRUE(pollUntil([&] { return a.calls > 0; }));
+  EXPECT_FALSE(a.response.ok());
+  EXPECT_NE(a.response.error.find("slow"), std::string::npos) << a.response.error;
+}
+
+TEST_F(WebRequestTest, FileAddressesOfFifosAndFoldersAreRefusedWithoutBlocking) {
+  const std::string fifo = dir.file("a fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  // Should the request open the FIFO, this writer lets the test end instead of hanging.
+  std::atomic<bool> done{false};
+  std::thread unblock([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+  });
+  Answer fromFifo, fromFolder;
+  WebRequest::get("file://" + fifo, recordInto(fromFifo));
+  WebRequest::get("file://" + dir.path(), recordInto(fromFolder));
+  const bool answered = pollUntil([&] { return fromFifo.calls && fromFolder.calls; });
+  done = true;
+  unblock.join();
+  ASSERT_TRUE(answered);
+  for (const Answer* a : {&fromFifo, &fromFolder}) {
+    EXPECT_FALSE(a->response.ok());
+    EXPECT_NE(a->response.error.find("regular file"), std::string::npos) << a->response.error;
+  }
 }
 
 TEST_F(WebRequestTest, BodyFileHoldsTheDownloadAndIsRemovedOnFailure) {
