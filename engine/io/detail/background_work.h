@@ -1,10 +1,11 @@
 #pragma once
 // CPU work that must not hold up the frame (checking a download, decoding a bundle's
-// picture) runs on a small pool of worker threads; its result comes back on the main thread
-// from a later WebRequest::poll(), like every other result of engine I/O.
+// picture) runs on the engine's worker pool; its result comes back on the main thread from a
+// later WebRequest::poll(), like every other result of engine I/O.
 //
 // Work must not touch scene objects, GL or main-thread state, only what it captured.
 
+#include "engine/base/worker_pool.h"
 #include "engine/io/detail/deferred_calls.h"
 
 #include <chrono>
@@ -14,8 +15,6 @@
 
 namespace engine::detail {
 
-// Queues a job for the workers (two threads, started on first use).
-void postToWorkers(std::function<void()> job);
 // Whether poll() waits for a result that is not in yet (see WebRequest::setWaitForBackgroundWork).
 bool waitForBackgroundWork();
 void setWaitForBackgroundWork(bool wait);
@@ -37,9 +36,7 @@ struct BackgroundResult {
 // Runs work on a worker and then done(result) on the main thread. Main thread only.
 template <class R>
 void runInBackground(std::function<R()> work, std::function<void(R)> done) {
-  auto task = std::make_shared<std::packaged_task<R()>>(std::move(work));
-  auto result = std::make_shared<std::future<R>>(task->get_future());
-  postToWorkers([task] { (*task)(); });
+  auto result = std::make_shared<std::future<R>>(WorkerPool::shared().run(std::move(work)));
   deferToPoll(BackgroundResult<R>{std::move(result), std::move(done)});
 }
 
