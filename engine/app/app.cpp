@@ -5,6 +5,7 @@
 #include "engine/base/log.h"
 #include "engine/base/random.h"
 #include "engine/base/redraw.h"
+#include "engine/gfx/gl_info.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
@@ -12,6 +13,7 @@
 #include "engine/motion/routines.h"
 #include "engine/motion/tween.h"
 #include "engine/platform/input.h"
+#include "engine/platform/platform_events.h"
 #include "engine/platform/window.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/screen.h"
@@ -23,7 +25,6 @@
 #include "engine/ui/layout_rebuilder.h"
 
 #include <CLI/CLI.hpp>
-#include <SDL.h>
 
 #include <chrono>
 #include <cstdio>
@@ -35,10 +36,10 @@ namespace {
 struct Running {
   AppOptions options;
   std::unique_ptr<Window> window;
+  std::unique_ptr<PlatformEvents> events;
   std::unique_ptr<Renderer> renderer;
   DrawList drawList;
   bool quit = false;
-  bool paused = false;
   bool forceRedraw = true;
   bool captureRequested = false;
   bool drewThisFrame = false;
@@ -48,87 +49,6 @@ struct Running {
 };
 
 Running* running = nullptr;
-
-// Window coordinates (top-left origin, points) to screen pixels (bottom-left origin).
-Vec2 toScreen(float x, float y) {
-  const float sx = static_cast<float>(running->window->drawableWidth()) / static_cast<float>(std::max(1, running->window->width()));
-  const float sy = static_cast<float>(running->window->drawableHeight()) / static_cast<float>(std::max(1, running->window->height()));
-  return {x * sx, static_cast<float>(Screen::height()) - y * sy};
-}
-
-// Fingers take the lowest free pointer id from 0 up; the mouse is pointer 0.
-std::vector<std::optional<SDL_FingerID>>& fingerSlots() {
-  static std::vector<std::optional<SDL_FingerID>> slots;
-  return slots;
-}
-
-int fingerPointer(SDL_FingerID finger, bool allocate) {
-  auto& slots = fingerSlots();
-  for (std::size_t i = 0; i < slots.size(); ++i)
-    if (slots[i] == finger) return static_cast<int>(i);
-  if (!allocate) return -1;
-  for (std::size_t i = 0; i < slots.size(); ++i)
-    if (!slots[i]) { slots[i] = finger; return static_cast<int>(i); }
-  slots.push_back(finger);
-  return static_cast<int>(slots.size() - 1);
-}
-
-void releaseFinger(int id) { fingerSlots()[static_cast<std::size_t>(id)].reset(); }
-
-void handleEvent(const SDL_Event& e) {
-  switch (e.type) {
-    case SDL_QUIT: running->quit = true; break;
-    case SDL_APP_WILLENTERBACKGROUND:
-      if (!running->paused) { running->paused = true; World::sendApplicationPause(true); }
-      break;
-    case SDL_APP_DIDENTERFOREGROUND:
-      if (running->paused) { running->paused = false; World::sendApplicationPause(false); }
-      break;
-    case SDL_WINDOWEVENT:
-      if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && !running->paused) {
-        running->paused = true;
-        World::sendApplicationPause(true);
-      } else if ((e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN) && running->paused) {
-        running->paused = false;
-        World::sendApplicationPause(false);
-      }
-      Redraw::request();
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::pointerDown(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEBUTTONUP:
-      if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT)
-        Input::pointerUp(0, toScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
-      break;
-    case SDL_MOUSEMOTION:
-      if (e.motion.which != SDL_TOUCH_MOUSEID)
-        Input::pointerMove(0, toScreen(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
-      break;
-    case SDL_MOUSEWHEEL:
-      Input::scroll(e.wheel.preciseY);
-      break;
-    case SDL_TEXTINPUT:
-    case SDL_TEXTEDITING:
-    case SDL_KEYDOWN:
-      Input::feedTextEvent(e);
-      break;
-    case SDL_FINGERDOWN:
-    case SDL_FINGERMOTION:
-    case SDL_FINGERUP: {
-      const Vec2 p = toScreen(e.tfinger.x * static_cast<float>(running->window->width()),
-                              e.tfinger.y * static_cast<float>(running->window->height()));
-      const int id = fingerPointer(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
-      if (id < 0) break;
-      if (e.type == SDL_FINGERDOWN) Input::pointerDown(id, p);
-      else if (e.type == SDL_FINGERMOTION) Input::pointerMove(id, p);
-      else { Input::pointerUp(id, p); releaseFinger(id); }
-      break;
-    }
-    default: break;
-  }
-}
 
 bool somethingMoves() {
   return Redraw::requested() || Routines::runningCount() > 0 || Tweens::activeCount() > 0 ||
@@ -231,13 +151,15 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   wo.headless = options.headless;
   wo.width = options.width > 0 ? options.width : (options.headless ? 1080 : 540);
   wo.height = options.height > 0 ? options.height : (options.headless ? 1920 : 960);
+  wo.contextSuffices = glContextSuffices;
   auto window = Window::create(wo);
   if (!window) {
     log::error("cannot open a window: {}", window.error());
     return 1;
   }
   state.window = std::move(window.value());
-  log::info("graphics: {}", state.window->glDescription());
+  state.events = std::make_unique<PlatformEvents>(*state.window);
+  log::info("graphics: {}", glDescription());
   state.renderer = std::make_unique<Renderer>();
   if (Status s = state.renderer->init(); !s) {
     log::error("cannot start the renderer: {}", s.error());
@@ -284,13 +206,16 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
 bool App::step() {
   Running& r = *running;
   if (r.quit) return false;
-  SDL_Event event;
   const bool headless = r.options.headless;
-  if (!headless && !somethingMoves() && !r.forceRedraw) {
-    // Nothing moves: sleep until the next event (or a second passes, for timers).
-    if (SDL_WaitEventTimeout(nullptr, 1000) == 0) { /* timeout: one quiet frame */ }
-  }
-  while (SDL_PollEvent(&event)) handleEvent(event);
+  // Nothing moves: sleep until the next event (or a second passes, for timers).
+  if (!headless && !somethingMoves() && !r.forceRedraw) PlatformEvents::wait(1000);
+  r.events->poll([&r](AppEvent e) {
+    switch (e) {
+      case AppEvent::Quit: r.quit = true; break;
+      case AppEvent::Pause: World::sendApplicationPause(true); break;
+      case AppEvent::Resume: World::sendApplicationPause(false); break;
+    }
+  });
   if (r.quit) return false;
   Screen::setSize(r.window->drawableWidth(), r.window->drawableHeight());
 

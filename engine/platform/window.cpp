@@ -3,7 +3,6 @@
 #include "engine/base/log.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 
 #include <cstdlib>
 #include <vector>
@@ -32,17 +31,6 @@ void setAttributes(const ContextKind& kind) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-}
-
-// The context must really be the version asked for: some drivers hand out an older one.
-bool versionSuffices(bool gles) {
-  const int version = epoxy_gl_version();
-  return gles ? !epoxy_is_desktop_gl() && version >= 30 : epoxy_is_desktop_gl() && version >= 33;
-}
-
-std::string glString(GLenum name) {
-  const auto* text = reinterpret_cast<const char*>(glGetString(name));
-  return text ? text : "?";
 }
 
 }  // namespace
@@ -87,7 +75,8 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
       continue;
     }
     SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
-    if (context && SDL_GL_MakeCurrent(sdlWindow, context) == 0 && versionSuffices(kind.gles)) {
+    if (context && SDL_GL_MakeCurrent(sdlWindow, context) == 0 &&
+        (!options.contextSuffices || options.contextSuffices(kind.gles))) {
       window->window_ = sdlWindow;
       window->context_ = context;
       window->gles_ = kind.gles;
@@ -116,9 +105,6 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
   } else if (SDL_GL_SetSwapInterval(-1) != 0) {
     SDL_GL_SetSwapInterval(1);  // no adaptive sync: plain vertical sync
   }
-
-  window->description_ = glString(GL_RENDERER) + ", " + glString(GL_VERSION) + ", GLSL " +
-                         glString(GL_SHADING_LANGUAGE_VERSION);
   return window;
 }
 

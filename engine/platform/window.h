@@ -26,6 +26,9 @@ struct WindowOptions {
   bool headless = false;
   bool resizable = true;
   GlProfile profile = GlProfile::Auto;
+  // Checks a new context before the window keeps it (engine/gfx's glContextSuffices); one
+  // that fails makes way for the next flavour. None: every context SDL creates is kept.
+  bool (*contextSuffices)(bool gles) = nullptr;
 };
 
 class Window {
@@ -51,8 +54,6 @@ class Window {
   SDL_Window* sdl() const { return window_; }
   bool isGles() const { return gles_; }
   bool isHeadless() const { return headless_; }
-  // Renderer and version of the context, for the log.
-  const std::string& glDescription() const { return description_; }
 
  private:
   Window() = default;
@@ -60,7 +61,6 @@ class Window {
   void* context_ = nullptr;
   bool gles_ = false;
   bool headless_ = false;
-  std::string description_;
 };
 
 }  // namespace engine

@@ -16,7 +16,6 @@
 #include "src/lang/vlr_lang.h"
 #include "src/portrait/portrait_commands.h"
 
-#include <SDL_timer.h>
 #include <nlohmann/json.hpp>
 
 using engine::Vec2;
@@ -81,7 +80,7 @@ void FaceManager::start() {
   if (engine::GameObject* background = gameObject()->child(0))
     xtraStuff["bg"] = ImageRef(background->getComponent<engine::Image>());
   engine::Time::setTargetFrameRate(24);
-  engine::Random::seedFromTicks(SDL_GetTicks());
+  engine::Random::seedFromTicks(engine::Time::ticks());
   from = randomScreenPoint();
   towards = randomScreenPoint();
   if (engine::Prefs::getInt("intro", 0) == 1) {

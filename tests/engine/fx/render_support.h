@@ -5,6 +5,7 @@
 // VELLORY_UPDATE_GOLDEN=1 rewrites the reviewed pictures from the current output (look at
 // them before committing).
 
+#include "engine/gfx/gl_info.h"
 #include "engine/gfx/renderer.h"
 #include "engine/io/image_codec.h"
 #include "engine/platform/window.h"
@@ -37,6 +38,7 @@ class GpuScene {
     options.headless = true;
     options.width = 16;
     options.height = 16;
+    options.contextSuffices = glContextSuffices;
     auto window = Window::create(options);
     if (!window) {
       error_ = window.error();

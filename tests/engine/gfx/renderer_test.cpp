@@ -3,6 +3,7 @@
 // checked by reading pixels back, within a small tolerance.
 #include "engine/gfx/detail/builtin_shaders.h"
 #include "engine/gfx/detail/gl_program.h"
+#include "engine/gfx/gl_info.h"
 #include "engine/gfx/renderer.h"
 #include "engine/platform/window.h"
 
@@ -110,6 +111,7 @@ class RendererTest : public testing::TestWithParam<GlProfile> {
     options.height = kSize;
     options.headless = true;
     options.profile = GetParam();
+    options.contextSuffices = glContextSuffices;
     auto window = Window::create(options);
     EXPECT_TRUE(window.ok()) << window.error();
     if (!window.ok()) return nullptr;
@@ -133,6 +135,14 @@ class RendererTest : public testing::TestWithParam<GlProfile> {
   std::unique_ptr<Window> window_;
   std::unique_ptr<Renderer> renderer_;
 };
+
+TEST_P(RendererTest, TheContextSufficesAndTheLogLineNamesItsVersion) {
+  const bool gles = GetParam() == GlProfile::Gles;
+  EXPECT_TRUE(glContextSuffices(gles));
+  EXPECT_FALSE(glContextSuffices(!gles));  // a desktop context is no ES one, and back
+  const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  EXPECT_NE(glDescription().find(version), std::string::npos) << glDescription();
+}
 
 TEST_P(RendererTest, ClearsToTheFrameColour) {
   const ImageData image = draw(DrawList{}, Color::fromBytes(51, 102, 153));

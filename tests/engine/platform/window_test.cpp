@@ -56,8 +56,6 @@ TEST_F(WindowTest, ContextIsTheFlavourAskedFor) {
     EXPECT_GE(epoxy_gl_version(), c.gles ? 30 : 33);
     const std::string version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     EXPECT_EQ(version.rfind(c.versionStart, 0), 0u) << version;
-    EXPECT_NE(window.value()->glDescription().find(version), std::string::npos)
-        << window.value()->glDescription();
   }
 }
 
