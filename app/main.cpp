@@ -1,6 +1,7 @@
 // The vellory executable: starts the app on the portrait stage (or the widget gallery or the
 // effects demo), or prints the wallet with `vellory wallet`.
 
+#include "app/vellory_identity.h"
 #include "engine/app/app.h"
 #include "scenes/effects_demo.h"
 #include "scenes/script_commands.h"
@@ -9,19 +10,52 @@
 #include "src/assets/wallet_report.h"
 #include "src/portrait/portrait_commands.h"
 
+#include <CLI/CLI.hpp>
+
+#include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
+
+namespace {
+
+// Vellory's own command-line options, beside the engine's.
+struct VelloryOptions {
+  bool gallery = false;          // the widget gallery instead of the portrait stage
+  bool effects = false;          // the effects demo instead of the portrait stage
+  std::vector<std::string> tryItem;  // KIND PICTURE: an item worn from the start, to look at it
+
+  void addTo(CLI::App& cli) {
+    cli.add_flag("--gallery", gallery, "Show the widget gallery instead of the portrait stage");
+    cli.add_flag("--effects", effects, "Show the effects demo instead of the portrait stage");
+    cli.add_option("--try", tryItem, "Wear an item from the start: --try KIND PICTURE (e.g. --try glasses glasses_hart)")
+        ->expected(2);
+  }
+
+  void registerScenes() const {
+    if (effects) scenes::registerEffectsDemo();
+    else if (gallery) scenes::registerWidgetGallery();
+    else scenes::registerStageScene();
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  engine::AppIdentity::set(velloryIdentity());
   if (argc > 1 && std::string_view(argv[1]) == "wallet") return runWalletReport(argc, argv);
-  auto parsed = engine::App::parseCommandLine(argc, argv, "vellory " VELLORY_VERSION);
+
+  VelloryOptions own;
+  engine::AppConfig config;
+  config.identity = velloryIdentity();
+  config.description = "Vellory: an animated portrait creator";
+  config.version = "vellory " VELLORY_VERSION;
+  config.addOptions = [&own](CLI::App& cli) { own.addTo(cli); };
+  config.registerScenes = [&own] { own.registerScenes(); };
+
+  auto parsed = engine::App::parseCommandLine(config, argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
-  const auto& options = std::get<engine::AppOptions>(parsed);
-  if (!options.tryKind.empty()) PortraitCommands::wearAtStart(options.tryKind, options.tryPicture);
+  if (own.tryItem.size() == 2) PortraitCommands::wearAtStart(own.tryItem[0], own.tryItem[1]);
   scenes::registerScriptCommands();
-  return engine::App::run(options, [&] {
-    if (options.effects) scenes::registerEffectsDemo();
-    else if (options.gallery) scenes::registerWidgetGallery();
-    else scenes::registerStageScene();
-  });
+  return engine::App::run(config, std::get<engine::AppOptions>(parsed));
 }

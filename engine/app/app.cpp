@@ -72,30 +72,28 @@ void draw() {
 
 void configureLogging() {
   spdlog::set_pattern("[%H:%M:%S.%e] [%l] %v");
-  log::openFile(Paths::persistentDataPath() + "/vellory.log");
+  log::openFile(Paths::persistentDataPath() + "/" + AppIdentity::current().folder + ".log");
 }
 
 }  // namespace
 
-std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv, const std::string& versionText) {
+std::variant<AppOptions, int> App::parseCommandLine(const AppConfig& config, int argc, char** argv) {
+  AppIdentity::set(config.identity);
   AppOptions o;
-  CLI::App cli{"Vellory: an animated portrait creator"};
-  if (!versionText.empty()) cli.set_version_flag("--version", versionText, "Print the version and exit");
+  CLI::App cli{config.description};
+  if (!config.version.empty()) cli.set_version_flag("--version", config.version, "Print the version and exit");
   std::string size;
   std::uint32_t seed = 0;
   cli.add_flag("--headless", o.headless, "Run without a display (software rendering, fixed 1/24 s frames)");
   cli.add_option("--size", size, "Screen size WxH in pixels (headless default 1080x1920)");
   auto* seedOption = cli.add_option("--seed", seed, "Seed of the random generator (reproducible runs)");
   cli.add_option("--script", o.scriptPath, "Run a scenario file and exit (implies --headless)")->check(CLI::ExistingFile);
-  cli.add_option("--data-dir", o.dataDir, "Folder for saved data (default $VELLORY_DATA_DIR or the XDG data folder)");
+  cli.add_option("--data-dir", o.dataDir,
+                 "Folder for saved data (default $" + config.identity.variable("DATA_DIR") + " or the XDG data folder)");
   cli.add_option("--resource-dir", o.resourceDir, "Folder of the installed resources");
   cli.add_option("--set", o.configOverrides, "Override a configuration value: key=value");
   cli.add_option("--frames", o.maxFrames, "Headless: stop after this many frames")->check(CLI::NonNegativeNumber);
-  cli.add_flag("--gallery", o.gallery, "Show the widget gallery instead of the portrait stage");
-  cli.add_flag("--effects", o.effects, "Show the effects demo instead of the portrait stage");
-  std::vector<std::string> tryItem;
-  cli.add_option("--try", tryItem, "Wear an item from the start: --try KIND PICTURE (e.g. --try glasses glasses_hart)")
-      ->expected(2);
+  if (config.addOptions) config.addOptions(cli);
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -113,15 +111,12 @@ std::variant<AppOptions, int> App::parseCommandLine(int argc, char** argv, const
     o.height = h;
   }
   if (seedOption->count()) o.seed = seed;
-  if (tryItem.size() == 2) {
-    o.tryKind = tryItem[0];
-    o.tryPicture = tryItem[1];
-  }
   if (!o.scriptPath.empty()) o.headless = true;
   return o;
 }
 
-int App::run(const AppOptions& options, const std::function<void()>& registerScenes) {
+int App::run(const AppConfig& config, const AppOptions& options) {
+  AppIdentity::set(config.identity);
   // The engine's state for this run; its modules shut down when it goes, after the frame
   // loop's own objects (declared below) are gone.
   EngineContext context;
@@ -172,7 +167,7 @@ int App::run(const AppOptions& options, const std::function<void()>& registerSce
   Random::seedFromTicks(Time::ticks());
 
   // The script is read once the scenes are registered (a test may register commands there).
-  registerScenes();
+  if (config.registerScenes) config.registerScenes();
   std::vector<ScriptCommand> script;
   if (!options.scriptPath.empty()) {
     auto parsed = Script::load(options.scriptPath);

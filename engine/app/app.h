@@ -7,6 +7,7 @@
 // routines (screen reads) -> present -> deferred destroys. Desktop frames follow the target
 // frame rate and wait for events while nothing moves; headless frames step 1/24 s.
 
+#include "engine/base/app_identity.h"
 #include "engine/base/result.h"
 #include "engine/gfx/renderer.h"
 #include "engine/gfx/texture.h"
@@ -17,10 +18,28 @@
 #include <string>
 #include <vector>
 
+namespace CLI {
+class App;
+}
+
 namespace engine {
 
 class Window;
 
+// What the program running on the engine tells it about itself.
+struct AppConfig {
+  AppIdentity identity;     // its names: window title, folders, files, environment variables
+  std::string description;  // the first line of --help
+  std::string version;      // what --version prints (no --version option when empty)
+  // Adds the program's own options to the command line before it is parsed; they write
+  // into the program's own variables.
+  std::function<void(CLI::App&)> addOptions;
+  // Registers the scene builders before scene 0 loads (scenes register their script
+  // commands too). Runs after the command line was read.
+  std::function<void()> registerScenes;
+};
+
+// The engine's options from the command line.
 struct AppOptions {
   bool headless = false;
   int width = 0, height = 0;  // 0: 540 x 960 on the desktop, 1080 x 1920 headless
@@ -31,25 +50,19 @@ struct AppOptions {
   std::vector<std::string> configOverrides;  // "key=value"
   // Headless runs without a script stop after this many frames (0: run until quit).
   long long maxFrames = 0;
-  // Start on the widget gallery instead of the portrait stage.
-  bool gallery = false;
-  // Start on the effects demo instead of the portrait stage (--effects).
-  bool effects = false;
-  // --try KIND PICTURE: an item the portrait wears from the start, to look at it.
-  std::string tryKind, tryPicture;
 };
 
 class App {
  public:
   static constexpr float kHeadlessStep = 1.0f / 24.0f;
 
-  // Parses the command line; on --help, --version or an error prints and returns the exit
-  // status. `versionText` is what --version prints (no --version option when empty).
-  static std::variant<AppOptions, int> parseCommandLine(int argc, char** argv, const std::string& versionText = {});
+  // Parses the command line: the engine's options and the program's own (config.addOptions).
+  // On --help, --version or an error prints and returns the exit status. Sets the program's
+  // identity.
+  static std::variant<AppOptions, int> parseCommandLine(const AppConfig& config, int argc, char** argv);
 
-  // Runs the whole program; returns the process exit status. `registerScenes` registers the
-  // scene builders before scene 0 loads.
-  static int run(const AppOptions& options, const std::function<void()>& registerScenes);
+  // Runs the whole program; returns the process exit status.
+  static int run(const AppConfig& config, const AppOptions& options);
 
   // ---- while running ----
   // Advances one frame. Returns false once quit was requested.

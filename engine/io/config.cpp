@@ -1,6 +1,7 @@
 #include "engine/io/config.h"
 
 #include "engine/base/engine_context.h"
+#include "engine/base/app_identity.h"
 #include "engine/base/log.h"
 #include "engine/io/paths.h"
 
@@ -138,10 +139,13 @@ Status Config::loadFile(const std::string& path) {
   return {};
 }
 
-std::string Config::userFilePath() { return xdgConfigHome() + "/vellory/vellory.toml"; }
+std::string Config::userFilePath() {
+  const std::string& folder = AppIdentity::current().folder;
+  return xdgConfigHome() + "/" + folder + "/" + folder + ".toml";
+}
 
 Status Config::loadStandardLayers() {
-  Status defaults = loadFile(Paths::resource("vellory.toml"));
+  Status defaults = loadFile(Paths::resource(AppIdentity::current().folder + ".toml"));
   Status user = loadFile(userFilePath());
   if (!defaults) return defaults;
   return user;

@@ -1,8 +1,9 @@
 #pragma once
 // Configuration: a TOML file of settings the program leaves to its installer (download base
 // address, connectivity probe address, ad unit identifier, wallet pass phrases ...).
-// Layers, later ones win: the installed defaults (resources/vellory.toml), the user's file
-// ($XDG_CONFIG_HOME/vellory/vellory.toml), then `--set key=value` on the command line.
+// Layers, later ones win: the installed defaults (resources/<folder>.toml), the user's file
+// ($XDG_CONFIG_HOME/<folder>/<folder>.toml), then `--set key=value` on the command line;
+// <folder> is the program's AppIdentity::folder.
 // Keys are dotted paths into the TOML tables, e.g. "assets.base_url".
 // Values are never logged, since some of them are secrets.
 
@@ -17,9 +18,9 @@ class Config {
  public:
   // Merges a TOML file over what is loaded; a missing file is not an error.
   static Status loadFile(const std::string& path);
-  // The user's file: $XDG_CONFIG_HOME/vellory/vellory.toml (~/.config when unset).
+  // The user's file: $XDG_CONFIG_HOME/<folder>/<folder>.toml (~/.config when unset).
   static std::string userFilePath();
-  // Loads the installed defaults (Paths::resource("vellory.toml")), then the user's file.
+  // Loads the installed defaults (Paths::resource("<folder>.toml")), then the user's file.
   static Status loadStandardLayers();
   // Parses "key=value"; the value is taken as TOML when it parses, else as a string.
   // Overrides win over every file whatever the order of calls.

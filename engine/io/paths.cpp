@@ -1,5 +1,6 @@
 #include "engine/io/paths.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/base/log.h"
 
 #include <algorithm>
@@ -55,14 +56,15 @@ std::string homeFolder() {
 
 std::string resolveDataFolder(const std::string& override) {
   if (!override.empty()) return normalise(override);
-  if (std::string dir = envOrEmpty("VELLORY_DATA_DIR"); !dir.empty()) return normalise(dir);
+  const AppIdentity& app = AppIdentity::current();
+  if (std::string dir = envOrEmpty(app.variable("DATA_DIR").c_str()); !dir.empty()) return normalise(dir);
   // The XDG base directory rules ignore relative values.
   if (std::string xdg = envOrEmpty("XDG_DATA_HOME"); !xdg.empty() && xdg.front() == '/') {
-    return normalise(xdg + "/vellory");
+    return normalise(xdg + "/" + app.folder);
   }
   const std::string home = homeFolder();
-  if (home.empty()) return normalise(".vellory");
-  return normalise(home + "/.local/share/vellory");
+  if (home.empty()) return normalise("." + app.folder);
+  return normalise(home + "/.local/share/" + app.folder);
 }
 
 std::string executableFolder() {
@@ -74,9 +76,10 @@ std::string executableFolder() {
 
 std::string resolveResourceFolder(const std::string& override) {
   if (!override.empty()) return normalise(override);
-  if (std::string dir = envOrEmpty("VELLORY_RESOURCE_DIR"); !dir.empty()) return normalise(dir);
+  const AppIdentity& app = AppIdentity::current();
+  if (std::string dir = envOrEmpty(app.variable("RESOURCE_DIR").c_str()); !dir.empty()) return normalise(dir);
   const std::string exeDir = executableFolder();
-  const std::string installed = normalise(exeDir + "/../share/vellory");
+  const std::string installed = normalise(exeDir + "/../share/" + app.folder);
   std::error_code ec;
   if (fs::is_directory(installed, ec)) return installed;
   return normalise(exeDir + "/resources");

@@ -1,9 +1,9 @@
 #pragma once
-// Where files live. The persistent data folder: the explicit override (--data-dir), else
-// VELLORY_DATA_DIR, else $XDG_DATA_HOME/vellory (when absolute), else
-// ~/.local/share/vellory. The installed resources folder: the explicit override, else
-// VELLORY_RESOURCE_DIR, else <exe dir>/../share/vellory when it exists, else
-// <exe dir>/resources. Both are absolute without a trailing separator. Reading either path
+// Where files live, named after the program (AppIdentity: folder "app", variables "APP_..."
+// below). The persistent data folder: the explicit override (--data-dir), else
+// $APP_DATA_DIR, else $XDG_DATA_HOME/app (when absolute), else ~/.local/share/app. The
+// installed resources folder: the explicit override, else $APP_RESOURCE_DIR, else
+// <exe dir>/../share/app when it exists, else <exe dir>/resources. Both are absolute without a trailing separator. Reading either path
 // before configure() configures from the environment.
 
 #include "engine/base/result.h"

@@ -1,5 +1,6 @@
 #include "engine/io/web_request.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/io/detail/background_work.h"
@@ -124,7 +125,8 @@ std::string configure(Transfer& t) {
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "Vellory/1");
+  const std::string userAgent = AppIdentity::current().name + "/1";
+  curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
   // A server may send us elsewhere, but never into the device's own files, and an https
   // address never on to plain http.
   const bool secure = startsWithNoCase(t.response.url, "https://");

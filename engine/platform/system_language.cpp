@@ -1,5 +1,6 @@
 #include "engine/platform/system_language.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/base/log.h"
 
 #include <SDL_locale.h>
@@ -107,12 +108,11 @@ std::string languageTagFromLocale(std::string_view locale) {
 }
 
 std::string systemLanguage() {
-  if (const char* forced = std::getenv("VELLORY_LANGUAGE");
-      forced != nullptr && *forced != '\0') {
+  const std::string overrideName = AppIdentity::current().variable("LANGUAGE");
+  if (const char* forced = std::getenv(overrideName.c_str()); forced != nullptr && *forced != '\0') {
     std::string tag = languageTagFromLocale(forced);
     if (!tag.empty()) return tag;
-    log::warnOnce("VELLORY_LANGUAGE",
-                  std::string("VELLORY_LANGUAGE=\"") + forced +
+    log::warnOnce(overrideName, overrideName + "=\"" + forced +
                       "\" names no language (expected a code such as \"ja\" or \"zh-Hant\"); "
                       "using the device's language");
   }

@@ -9,8 +9,8 @@ namespace engine {
 // The device's language as an ISO 639-1 code ("en", "ja", "ru", ...); for Chinese followed by
 // the script, or else the region, when known ("zh-Hans", "zh-Hant", "zh-TW", "zh-CN"), since
 // that tells simplified from traditional characters. Looked up in this order, the first that
-// names a language wins: the VELLORY_LANGUAGE environment variable (an override for tests and
-// for people who want another language), the user's preferred locales as SDL reports them,
+// names a language wins: the <ENV>_LANGUAGE environment variable, <ENV> being the program's
+// AppIdentity::envPrefix (an override for tests and for people who want another language), the user's preferred locales as SDL reports them,
 // then $LC_ALL, $LC_MESSAGES and $LANG. "en" when none does. SDL need not be initialised.
 std::string systemLanguage();
 

@@ -1,5 +1,6 @@
 #include "engine/platform/window.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/base/log.h"
 
 #include <SDL.h>
@@ -64,11 +65,12 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
   if (options.profile == GlProfile::Auto) kinds.push_back(core);
   kinds.push_back(es);
 
+  const std::string title = options.title.empty() ? AppIdentity::current().name : options.title;
   std::string failures;
   for (const ContextKind& kind : kinds) {
     setAttributes(kind);
     SDL_Window* sdlWindow =
-        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+        SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                          options.width, options.height, flags);
     if (!sdlWindow) {
       failures += std::string(failures.empty() ? "" : "; ") + kind.label + ": " + SDL_GetError();

@@ -22,7 +22,7 @@ enum class GlProfile {
 
 struct WindowOptions {
   int width = 540, height = 960;  // window size; portrait by default
-  std::string title = "Vellory";
+  std::string title;  // empty: the program's name (AppIdentity)
   bool headless = false;
   bool resizable = true;
   GlProfile profile = GlProfile::Auto;

@@ -14,6 +14,7 @@
 
 #include "tests/support/golden.h"
 
+#include <CLI/CLI.hpp>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -111,7 +112,9 @@ class HeadlessRunTest : public ::testing::Test {
     o.seed = 7;
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / "data").string();
-    return App::run(o, [] { SceneManager::registerScene(0, "test", buildTestScene); });
+    AppConfig config;
+    config.registerScenes = [] { SceneManager::registerScene(0, "test", buildTestScene); };
+    return App::run(config, o);
   }
 
   fs::path dir;
@@ -196,7 +199,7 @@ TEST(CommandLineTest, NegativeFrameCountsAreRefusedWithStatusTwo) {
     for (std::string& w : words) argv.push_back(w.data());
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    const auto parsed = App::parseCommandLine(static_cast<int>(argv.size()), argv.data());
+    const auto parsed = App::parseCommandLine(AppConfig{}, static_cast<int>(argv.size()), argv.data());
     testing::internal::GetCapturedStdout();
     testing::internal::GetCapturedStderr();
     if (c.status >= 0) {
@@ -209,6 +212,53 @@ TEST(CommandLineTest, NegativeFrameCountsAreRefusedWithStatusTwo) {
   }
 }
 
+TEST(CommandLineTest, TheProgramsOwnOptionsAndNamesComeFromItsConfig) {
+  AppConfig config;
+  config.identity = {"Test App", "testapp", "TESTAPP"};
+  config.description = "Test App: a program on the engine";
+  std::vector<std::string> pair;
+  config.addOptions = [&pair](CLI::App& cli) { cli.add_option("--pair", pair, "Two words")->expected(2); };
+  struct Case {
+    const AppConfig* config;
+    std::vector<std::string> args;
+    int status;  // -1: parsed
+  };
+  const AppConfig plain;
+  for (const Case& c : {Case{&config, {"--pair", "a", "b", "--headless"}, -1}, Case{&config, {"--pair", "a"}, 2},
+                        Case{&plain, {"--pair", "a", "b"}, 2}, Case{&plain, {"--gallery"}, 2}}) {
+    pair.clear();
+    std::vector<std::string> words{"testapp"};
+    words.insert(words.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    testing::internal::CaptureStderr();
+    const auto parsed = App::parseCommandLine(*c.config, static_cast<int>(argv.size()), argv.data());
+    testing::internal::GetCapturedStderr();
+    if (c.status >= 0) {
+      ASSERT_TRUE(std::holds_alternative<int>(parsed)) << c.args[0];
+      EXPECT_EQ(std::get<int>(parsed), c.status);
+    } else {
+      ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+      EXPECT_TRUE(std::get<AppOptions>(parsed).headless);
+      EXPECT_EQ(pair, (std::vector<std::string>{"a", "b"}));
+    }
+  }
+  // --help names the program and its own variables.
+  std::vector<std::string> words{"testapp", "--help"};
+  std::vector<char*> argv;
+  for (std::string& w : words) argv.push_back(w.data());
+  testing::internal::CaptureStdout();
+  const auto parsed = App::parseCommandLine(config, 2, argv.data());
+  const std::string help = testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(std::holds_alternative<int>(parsed));
+  EXPECT_EQ(std::get<int>(parsed), 0);
+  EXPECT_NE(help.find("Test App: a program on the engine"), std::string::npos) << help;
+  EXPECT_NE(help.find("$TESTAPP_DATA_DIR"), std::string::npos) << help;
+  EXPECT_NE(help.find("--pair"), std::string::npos) << help;
+  EXPECT_EQ(help.find("VELLORY"), std::string::npos) << help;
+  AppIdentity::set({});
+}
+
 TEST_F(HeadlessRunTest, AMalformedSetNeverReachesTheLog) {
   std::ostringstream logged;
   auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(logged);
@@ -218,7 +268,7 @@ TEST_F(HeadlessRunTest, AMalformedSetNeverReachesTheLog) {
     o.headless = true;
     o.dataDir = (dir / "data").string();
     o.configOverrides = {assignment};
-    EXPECT_EQ(App::run(o, [] {}), 2) << assignment;
+    EXPECT_EQ(App::run(AppConfig{}, o), 2) << assignment;
   }
   auto& sinks = spdlog::default_logger()->sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());

@@ -1,5 +1,6 @@
 #include "engine/io/config.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/io/paths.h"
 #include "tests/engine/io/temp_dir.h"
 
@@ -183,17 +184,20 @@ TEST_F(ConfigTest, InstalledDefaultsParse) {
 }
 
 TEST_F(ConfigTest, StandardLayersReadTheInstalledThenTheUserFile) {
+  // The files are named after the program running on the engine.
+  AppIdentity::set({"Test App", "testapp", "TESTAPP"});
   test::TempDir resources;
-  ASSERT_TRUE(writeFileAtomically(resources.file("vellory.toml"), "[assets]\nbase_url = \"installed\"\nprobe_url = \"p\"\n").ok());
+  ASSERT_TRUE(writeFileAtomically(resources.file("testapp.toml"), "[assets]\nbase_url = \"installed\"\nprobe_url = \"p\"\n").ok());
   ASSERT_TRUE(Paths::configure(dir.file("data"), resources.path()).ok());
   const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
   const std::string savedXdg = oldXdg ? oldXdg : "";
   ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-  std::filesystem::create_directories(dir.file("vellory"));
-  writeFile("vellory/vellory.toml", "[assets]\nbase_url = \"user\"\n");
+  std::filesystem::create_directories(dir.file("testapp"));
+  writeFile("testapp/testapp.toml", "[assets]\nbase_url = \"user\"\n");
 
-  EXPECT_EQ(Config::userFilePath(), dir.file("vellory/vellory.toml"));
+  EXPECT_EQ(Config::userFilePath(), dir.file("testapp/testapp.toml"));
   const Status s = Config::loadStandardLayers();
+  AppIdentity::set({});
   if (oldXdg) {
     ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
   } else {

@@ -1,5 +1,6 @@
 #include "engine/io/paths.h"
 
+#include "engine/base/app_identity.h"
 #include "engine/base/log.h"
 #include "tests/engine/io/kill_child.h"
 #include "tests/engine/io/temp_dir.h"
@@ -56,30 +57,40 @@ class ScopedEnv {
 
 std::string executableFolder() { return fs::read_symlink("/proc/self/exe").parent_path().string(); }
 
+// The folders are named after the program running on the engine; these tests use their own.
+class ScopedIdentity {
+ public:
+  ScopedIdentity() { AppIdentity::set({"Test App", "testapp", "TESTAPP"}); }
+  ~ScopedIdentity() { AppIdentity::set({}); }
+  ScopedIdentity(const ScopedIdentity&) = delete;
+  ScopedIdentity& operator=(const ScopedIdentity&) = delete;
+};
+
 TEST(PathsTest, DataFolderFollowsOverrideThenEnvironmentThenXdgThenHome) {
+  ScopedIdentity identity;
   test::TempDir tmp;
   const std::string root = tmp.path();
   struct Case {
     const char* name;
     std::string override;
-    std::optional<std::string> velloryDataDir, xdgDataHome, home;
+    std::optional<std::string> appDataDir, xdgDataHome, home;
     std::string expected;
   };
   const Case cases[] = {
       {"override wins", root + "/cli", root + "/env", root + "/xdg", root + "/home", root + "/cli"},
-      {"VELLORY_DATA_DIR", "", root + "/env", root + "/xdg", root + "/home", root + "/env"},
-      {"XDG_DATA_HOME", "", std::nullopt, root + "/xdg", root + "/home", root + "/xdg/vellory"},
-      {"empty values count as unset", "", "", "", root + "/home", root + "/home/.local/share/vellory"},
+      {"TESTAPP_DATA_DIR", "", root + "/env", root + "/xdg", root + "/home", root + "/env"},
+      {"XDG_DATA_HOME", "", std::nullopt, root + "/xdg", root + "/home", root + "/xdg/testapp"},
+      {"empty values count as unset", "", "", "", root + "/home", root + "/home/.local/share/testapp"},
       {"relative XDG_DATA_HOME is ignored", "", std::nullopt, "relative/xdg", root + "/home",
-       root + "/home/.local/share/vellory"},
-      {"HOME", "", std::nullopt, std::nullopt, root + "/home", root + "/home/.local/share/vellory"},
+       root + "/home/.local/share/testapp"},
+      {"HOME", "", std::nullopt, std::nullopt, root + "/home", root + "/home/.local/share/testapp"},
       {"trailing separators and dots are cleaned", root + "/a/./b//", std::nullopt, std::nullopt,
        root + "/home", root + "/a/b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedEnv env;
-    env.set("VELLORY_DATA_DIR", c.velloryDataDir);
+    env.set("TESTAPP_DATA_DIR", c.appDataDir);
     env.set("XDG_DATA_HOME", c.xdgDataHome);
     env.set("HOME", c.home);
     ASSERT_TRUE(Paths::configure(c.override, root).ok());
@@ -98,24 +109,25 @@ TEST(PathsTest, DataFolderThatCannotBeCreatedIsAReadableError) {
 }
 
 TEST(PathsTest, ResourceFolderFollowsOverrideThenEnvironmentThenInstallThenBuildLayout) {
+  ScopedIdentity identity;
   test::TempDir tmp;
   const std::string exeDir = executableFolder();
-  const std::string installed = fs::path(exeDir).parent_path().string() + "/share/vellory";
+  const std::string installed = fs::path(exeDir).parent_path().string() + "/share/testapp";
   ScopedEnv env;
 
-  env.set("VELLORY_RESOURCE_DIR", tmp.path() + "/env");
+  env.set("TESTAPP_RESOURCE_DIR", tmp.path() + "/env");
   ASSERT_TRUE(Paths::configure(tmp.file("data"), tmp.path() + "/cli").ok());
   EXPECT_EQ(Paths::resourcePath(), tmp.path() + "/cli");
   ASSERT_TRUE(Paths::configure(tmp.file("data")).ok());
   EXPECT_EQ(Paths::resourcePath(), tmp.path() + "/env");
   EXPECT_EQ(Paths::resource("pictures/bg/manifest.json"), tmp.path() + "/env/pictures/bg/manifest.json");
 
-  env.set("VELLORY_RESOURCE_DIR", std::nullopt);
+  env.set("TESTAPP_RESOURCE_DIR", std::nullopt);
   ASSERT_FALSE(fs::exists(installed)) << "the test needs " << installed << " to be absent";
   ASSERT_TRUE(Paths::configure(tmp.file("data")).ok());
   EXPECT_EQ(Paths::resourcePath(), exeDir + "/resources");
 
-  // An installed layout (bin/ beside share/vellory) is preferred once it exists.
+  // An installed layout (bin/ beside share/testapp) is preferred once it exists.
   fs::create_directories(installed);
   const Status configured = Paths::configure(tmp.file("data"));
   const std::string resolved = Paths::resourcePath();

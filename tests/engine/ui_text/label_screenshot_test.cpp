@@ -141,7 +141,9 @@ TEST_F(LabelScreenshotTest, EightLanguagesMatchTheReviewedPicture) {
   o.seed = 7;
   o.scriptPath = (dir / "run.vs").string();
   o.dataDir = (dir / "data").string();
-  ASSERT_EQ(App::run(o, [] { SceneManager::registerScene(0, "labels", buildLabelScene); }), 0);
+  AppConfig config;
+  config.registerScenes = [] { SceneManager::registerScene(0, "labels", buildLabelScene); };
+  ASSERT_EQ(App::run(config, o), 0);
 
   auto shot = loadImageFile(shotPath.string());
   ASSERT_TRUE(shot) << shot.error();

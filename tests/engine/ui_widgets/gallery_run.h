@@ -34,7 +34,9 @@ class GalleryRun {
     o.seed = 1;
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / "data").string();
-    return App::run(o, [] { scenes::registerWidgetGallery(); });
+    AppConfig config;
+    config.registerScenes = scenes::registerWidgetGallery;
+    return App::run(config, o);
   }
   std::string file(const char* name) const { return (dir / name).string(); }
 

@@ -8,6 +8,7 @@
 #include "engine/io/paths.h"
 #include "src/assets/game_data_format.h"
 #include "src/assets/wallet.h"
+#include "app/vellory_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -78,8 +79,10 @@ class WalletReportTest : public ::testing::Test {
     setenv("VELLORY_RESOURCE_DIR", (root_ / "resources").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     unsetenv("VELLORY_DATA_DIR");
+    engine::AppIdentity::set(velloryIdentity());  // as main() does before the report
   }
   void TearDown() override {
+    engine::AppIdentity::set({});
     engine::Config::clear();
     std::error_code ec;
     fs::remove_all(root_, ec);

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "tests/src/assets_bundles/assets_test_support.h"
 #include "tests/support/golden.h"
+#include "tests/support/vellory_app.h"
 
 #include <nlohmann/json.hpp>
 
@@ -234,7 +235,7 @@ TEST(LoadingPictures, RingAtTheStartMiddleAndEndOfItsTurnAndTheTick) {
   o.seed = 7;
   o.scriptPath = dir.file("run.vs");
   o.dataDir = dir.file("data");
-  ASSERT_EQ(engine::App::run(o, [] { engine::SceneManager::registerScene(0, "loading", buildLoadingScene); }), 0);
+  ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] { engine::SceneManager::registerScene(0, "loading", buildLoadingScene); }), o), 0);
 
   for (const auto& [name, wait] : shots) {
     SCOPED_TRACE(name);

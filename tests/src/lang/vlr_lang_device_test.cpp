@@ -6,6 +6,7 @@
 #include "engine/io/prefs.h"
 #include "engine/platform/system_language.h"
 #include "tests/support/engine_reset.h"
+#include "app/vellory_identity.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,7 @@ class LocaleEnvironment : public ::testing::Test {
       unsetenv(name);
     }
     vellory::test::resetEngine();
+    engine::AppIdentity::set(velloryIdentity());  // VELLORY_LANGUAGE is the override
   }
 
   void TearDown() override {
@@ -41,6 +43,7 @@ class LocaleEnvironment : public ::testing::Test {
       }
     }
     vellory::test::resetEngine();
+    engine::AppIdentity::set({});
   }
 
   static void set(const char* name, const char* value) { setenv(name, value, 1); }

@@ -7,6 +7,7 @@
 #include "scenes/stage_scene.h"
 
 #include "tests/support/golden.h"
+#include "tests/support/vellory_app.h"
 
 #include <gtest/gtest.h>
 
@@ -69,10 +70,10 @@ TEST(PortraitsTest, EightPortraitsMatchTheReviewedSheet) {
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / ("data" + std::to_string(i))).string();
     o.resourceDir = VELLORY_RESOURCE_DIR;
-    ASSERT_EQ(engine::App::run(o, [] {
-      scenes::registerScriptCommands();
-      scenes::registerStageScene();
-    }), 0) << "portrait " << i + 1;
+    ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
+                scenes::registerScriptCommands();
+                scenes::registerStageScene();
+              }), o), 0) << "portrait " << i + 1;
     auto image = engine::loadImageFile(shot.string());
     ASSERT_TRUE(image) << image.error();
     const int x0 = (i % 4) * w, y0 = (i / 4) * h;

@@ -7,6 +7,7 @@
 #include "scenes/stage_scene.h"
 
 #include "tests/support/golden.h"
+#include "tests/support/vellory_app.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -43,7 +44,7 @@ class StageTest : public ::testing::Test {
     o.resourceDir = VELLORY_RESOURCE_DIR;
     o.configOverrides = {"wallet.star_password=\"0123456789\"", "wallet.date_password=\"abcdefghij\"",
                          "wallet.rewards_password=\"ABCDEFGHIJ\"", "wallet.init_vector=\"0123456789abcdef\""};
-    EXPECT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0);
+    EXPECT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
     std::ifstream in(dir / "dump.json");
     return json::parse(in);
   }
@@ -153,7 +154,7 @@ TEST_F(StageTest, TheDefaultPortraitMatchesTheReviewedPicture) {
   o.scriptPath = (dir / "shot.vs").string();
   o.dataDir = (dir / "data").string();
   o.resourceDir = VELLORY_RESOURCE_DIR;
-  ASSERT_EQ(engine::App::run(o, [] { scenes::registerStageScene(); }), 0);
+  ASSERT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
   auto shot = engine::loadImageFile((dir / "shot.png").string());
   ASSERT_TRUE(shot) << shot.error();
   EXPECT_TRUE(vellory::test::matchesReviewedPicture(*shot, std::string(VELLORY_TEST_DATA_DIR) + "/portrait/default_portrait.png"));
