@@ -69,7 +69,8 @@ TEST_F(InstallTest, TheValidatorsAcceptTheDesktopEntryAndTheMetadata) {
   const auto entry = runProgram({DESKTOP_FILE_VALIDATE, prefix() + "/share/applications/vellory.desktop"}, work.path());
   EXPECT_EQ(entry.status, 0) << entry.output;
   EXPECT_EQ(entry.output, "");  // it prints hints and warnings without failing
-  const auto tree = runProgram({APPSTREAMCLI, "validate-tree", "--no-net", prefix()}, work.path());
+  // --strict: hints (infos) fail too, so the metadata stays free of them.
+  const auto tree = runProgram({APPSTREAMCLI, "validate-tree", "--no-net", "--strict", prefix()}, work.path());
   EXPECT_EQ(tree.status, 0) << tree.output;
   EXPECT_NE(tree.output.find(std::string(VELLORY_APP_ID) + ".metainfo.xml"), std::string::npos) << tree.output;
 }
