@@ -25,7 +25,8 @@ engine::SpritePtr builtIn(const std::string& name) {
                                  &rm->clothes, &rm->bg, &rm->body, &rm->xtra, &rm->hands})
     for (const auto& s : *collection)
       if (s && s->name == name) return s;
-  return nullptr;
+  // The stage's own pictures (the head, the body, the neck) to put a fixed part back on.
+  return engine::Resources::load("stage", name);
 }
 
 std::string pathOf(const engine::GameObject* o) {
@@ -63,12 +64,19 @@ std::optional<Pending>& pendingTry() {
   return pending;
 }
 
+AfterWear& afterWear() {
+  static AfterWear hook;
+  return hook;
+}
+
 std::string folderOf(const std::string& picture) {
   std::string folder = ResourcesManager::getUrlFromName(picture);
   return folder.substr(folder.find_last_of('/') + 1);
 }
 
 }  // namespace
+
+void setAfterWear(AfterWear hook) { afterWear() = std::move(hook); }
 
 void wearAtStart(const std::string& kind, const std::string& picture) { pendingTry() = Pending{kind, picture}; }
 
@@ -146,6 +154,8 @@ std::string putOn(const Wearing& w) {
     if (FaceManager* fm = FaceManager::Instance())
       for (engine::Image* i : {fm->lastUndo().set.get(), fm->lastUndo().set2.get()})
         if (i) i->setColor(*w.tint);
+  if (error.empty() && afterWear())
+    if (FaceManager* fm = FaceManager::Instance()) afterWear()(fm->lastUndo(), w.kind);
   engine::App::step();
   return error;
 }

@@ -9,7 +9,9 @@
 // no portrait is loaded they stop the run with "there is no portrait".
 
 #include "src/core/item_type.h"
+#include "src/core/undo_info.h"
 
+#include <functional>
 #include <string>
 
 namespace PortraitCommands {
@@ -21,6 +23,10 @@ std::string wear(const std::string& kind, const std::string& picture);
 std::string wear(itemType kind, const std::string& picture);
 // The item the portrait puts on once the stage has started (`vellory --try KIND PICTURE`).
 void wearAtStart(const std::string& kind, const std::string& picture);
+// What runs after the `wear` command put an item on (and tinted it): the dress-up menu opens
+// its colour panel for the change while it is open. One hook; a new one replaces it.
+using AfterWear = std::function<void(const UndoInfo& ui, itemType it)>;
+void setAfterWear(AfterWear hook);
 // Called by the stage when it has started: puts on the item of wearAtStart, if any, without
 // waiting (a downloaded picture goes on when it arrives).
 void onStageStarted();

@@ -41,6 +41,7 @@ class PanelFixture : public ::testing::Test {
     frame();
     fm = FaceManager::Instance();
     ASSERT_NE(fm, nullptr);
+    if (!loadPanelScene) return;
     engine::SceneManager::loadAdditive("master");
     frames(2);
     engine::Scene* master = engine::SceneManager::getSceneByName("master");
@@ -70,6 +71,8 @@ class PanelFixture : public ::testing::Test {
   engine::GameObject* removeGroup() const { return panel->child(4); }
   Iris* bar() const { return removeGroup()->child(2)->getComponent<Iris>(); }
 
+  // The menu fixture lets the menu load the colour panel instead.
+  bool loadPanelScene = true;
   std::filesystem::path dir;
   FaceManager* fm = nullptr;
   engine::GameObject* panel = nullptr;

@@ -1,0 +1,177 @@
+// The colour panel over the portrait, headless at phone size (540 x 960): one hue change end
+// to end (the strip redrawn, the swatch and the hair recoloured, the frame painted and
+// rendered), a drag of the hue slider over 48 frames, and the same 48 frames with the panel
+// still, drawn anyway, as the baseline the drag is compared with.
+
+#include "engine/base/engine_context.h"
+#include "engine/gfx/renderer.h"
+#include "engine/io/paths.h"
+#include "engine/io/prefs.h"
+#include "engine/motion/routines.h"
+#include "engine/motion/tween.h"
+#include "engine/platform/window.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/screen.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_painter.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "engine/ui/slider.h"
+#include "scenes/master_scene.h"
+#include "scenes/stage_scene.h"
+#include "src/dressup/color_picker.h"
+#include "src/portrait/face_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+
+class PanelStage {
+ public:
+  bool open(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions options;
+    options.headless = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    auto w = Window::create(options);
+    if (!w) {
+      state.SkipWithError(w.error().c_str());
+      return false;
+    }
+    window_ = std::move(*w);
+    if (Status s = renderer_.init(); !s) {
+      state.SkipWithError(s.error().c_str());
+      return false;
+    }
+    const auto dir = std::filesystem::temp_directory_path() / "vellory_panel_bench";
+    EngineContext::current().reset();
+    if (!Paths::configure(dir.string(), VELLORY_RESOURCE_DIR)) {
+      state.SkipWithError("no resources");
+      return false;
+    }
+    Prefs::setInt("intro", 1);
+    Screen::setSize(kWidth, kHeight);
+    scenes::registerStageScene();
+    SceneManager::loadScene(0);
+    frame();
+    SceneManager::loadAdditive("master");
+    for (int i = 0; i < 3; ++i) frame();
+    Scene* master = SceneManager::getSceneByName("master");
+    if (!master || !master->isLoaded() || !FaceManager::Instance()) {
+      state.SkipWithError("the colour panel did not load");
+      return false;
+    }
+    GameObject* root = master->root(0);
+    auto* fade = root->getComponent<CanvasGroup>();
+    fade->setAlpha(1);
+    fade->interactable = true;
+    cpa = root->child(0)->child(2)->getComponent<ColorPicker>();
+    Image* hair = FaceManager::Instance()->hair.get();
+    const Weak<Image> target(hair);
+    const Weak<ColorPicker> picker(cpa);
+    cpa->addUpdateColor([target, picker] {
+      if (target && picker) target->setColor(picker->Color);
+    });
+    cpa->Color = Color(0.6f, 0.4f, 0.3f, 1);
+    cpa->Reset();
+    frame();
+    draw();
+    return true;
+  }
+  ~PanelStage() { EngineContext::current().reset(); }
+  void frame() {
+    Time::advance(1.0f / 24);
+    World::processSceneOperations();
+    World::runUpdates();
+    Routines::resumeFrame();
+    Tweens::update(1.0f / 24, 1.0f / 24);
+    World::runLateUpdates();
+    LayoutRebuilder::run();
+  }
+  void draw() {
+    list_.clear();
+    CanvasPainter::paint(list_, kWidth, kHeight);
+    FrameDescription f;
+    f.width = kWidth;
+    f.height = kHeight;
+    f.drawList = &list_;
+    renderer_.render(f);
+    renderer_.finish();
+  }
+
+  ColorPicker* cpa = nullptr;
+
+ private:
+  std::unique_ptr<Window> window_;
+  Renderer renderer_;
+  DrawList list_;
+};
+
+void BM_PanelHueChange(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  Slider* hue = stage.cpa->slider(0);
+  float v = 0;
+  for (auto _ : state) {
+    v = v > 0.9f ? 0.05f : v + 0.07f;
+    hue->setValue(v);
+    stage.frame();
+    stage.draw();
+  }
+  state.counters["stripRedraws"] = stage.cpa->stripRedraws();
+}
+BENCHMARK(BM_PanelHueChange)->Unit(benchmark::kMillisecond);
+
+// The strip alone: 256 row colours copied over 65,536 pixels.
+void BM_PanelStrip(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  float v = 0;
+  for (auto _ : state) {
+    v = v > 0.9f ? 0.05f : v + 0.07f;
+    stage.cpa->createTexture(v);
+  }
+}
+BENCHMARK(BM_PanelStrip)->Unit(benchmark::kMicrosecond);
+
+// 48 frames (two seconds) of dragging the hue slider from one end to the other.
+void BM_PanelHueDrag48Frames(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  Slider* hue = stage.cpa->slider(0);
+  for (auto _ : state)
+    for (int i = 0; i < 48; ++i) {
+      hue->setValue(static_cast<float>(i) / 47.0f);
+      stage.frame();
+      stage.draw();
+    }
+  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PanelHueDrag48Frames)->Unit(benchmark::kMillisecond);
+
+// The baseline: the same 48 frames with nothing moving, each drawn anyway.
+void BM_PanelStill48Frames(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  for (auto _ : state)
+    for (int i = 0; i < 48; ++i) {
+      stage.frame();
+      stage.draw();
+    }
+  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_PanelStill48Frames)->Unit(benchmark::kMillisecond);
+
+}  // namespace
