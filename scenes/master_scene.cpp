@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "engine/ui/mask.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_builder.h"
 #include "src/dressup/color_picker.h"
@@ -115,13 +116,21 @@ Slider* slider(GameObject* parent, const char* name, Vec2 position, float width,
   if (GameObject* ring = handle->child(0)) ring->setActive(false);
   handle->getComponent<Image>()->setSprite(uiPicture(handlePicture));
   if (track) {
+    // The track is a rounded bar that clips the gradient drawn inside it.
     background->transform().setAnchors({0, 0.5f}, {1, 0.5f});
     background->transform().setSizeDelta({0, kTrackHeight});
-    auto* trackImage = background->getComponent<Image>();
-    trackImage->setSprite(track);
-    trackImage->setColor(Color::white());
-    trackImage->setType(Image::Type::Simple);
-    background->child(0)->getComponent<Image>()->setColor(Color::clear());  // no fill over a gradient
+    auto* bar = background->getComponent<Image>();
+    bar->setSprite(uiPicture("card"));
+    bar->setPixelsPerUnitMultiplier(48.0f / (kTrackHeight * 0.5f));
+    bar->setColor(Color::white());
+    background->addComponent<Mask>()->showMaskGraphic = false;
+    GameObject* picture = GameObject::create("gradient", background);
+    picture->setSiblingIndex(0);
+    stretch(picture);
+    auto* gradientImage = picture->addComponent<Image>();
+    gradientImage->setSprite(track);
+    gradientImage->setRaycastTarget(false);
+    background->child(1)->getComponent<Image>()->setColor(Color::clear());  // no fill over a gradient
   }
   return s;
 }

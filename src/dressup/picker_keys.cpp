@@ -1,7 +1,9 @@
 #include "src/dressup/picker_keys.h"
 
 #include "engine/platform/input.h"
+#include "engine/base/hsv.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "src/dressup/color_picker.h"
@@ -82,6 +84,11 @@ void PickerKeys::showCode() {
   const std::string now = code(cpa->Color);
   if (now == shown_) return;
   shown_ = now;
+  // The brightness track: the gradient under the brightness slider's track.
+  if (Slider* brightness = cpa->slider(2))
+    if (GameObject* track = brightness->gameObject()->child(0))
+      if (GameObject* gradient = track->child(0))
+        if (auto* image = gradient->getComponent<Image>()) image->setColor(hsvToRgb(cpa->H, cpa->S, 1.0f));
   field->setTextWithoutNotify(now);
   if (Label* label = field->textComponent()) label->setColor(invalid_ ? kInvalidText : Color::fromBytes(50, 50, 60));
   invalid_ = false;

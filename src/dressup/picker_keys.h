@@ -4,6 +4,7 @@
 //     (#rrggbb, rrggbb or #rgb) and ending the edit moves the sliders to it and applies it.
 //     A code that is not a colour turns the field's text red and changes nothing.
 //   - The copy button puts the current code on the clipboard.
+//   - The brightness slider's track runs from black to the colour at full brightness.
 //   - The arrow keys move the focused slider of the panel by 1/100 of its range (left and
 //     down lower it); Tab moves the focus to the next slider on show, Shift+Tab back.
 
