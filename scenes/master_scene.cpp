@@ -1,5 +1,7 @@
 #include "scenes/master_scene.h"
 
+#include "scenes/menu_look.h"
+
 #include "engine/base/hsv.h"
 #include "engine/base/log.h"
 #include "engine/io/resources.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/widget_builder.h"
 #include "src/dressup/color_picker.h"
+#include "src/dressup/dress_manager.h"
 #include "src/dressup/iris.h"
 #include "src/dressup/picker_keys.h"
 
@@ -39,8 +42,9 @@ constexpr float kSliderStep = 106.0f;
 constexpr float kBottomRowY = 120.0f;  // from the panel's bottom edge, below the screen
 constexpr float kKnob = 80.99f;
 
-const Color kPanelColor = Color::fromBytes(255, 255, 255, 246);
-const Color kCancelColor = Color::fromBytes(237, 233, 254);
+// The menu's palette, so that the panel reads as part of the menu.
+const Color kPanelColor = menu::kSheet;
+const Color kSoftColor = menu::kWell;
 
 SpritePtr uiPicture(const char* name) {
   SpritePtr s = Resources::load("ui", name);
@@ -75,9 +79,7 @@ Button* roundButton(GameObject* panel, const char* name, const char* picture, Ve
                     Color background, Color iconColor) {
   GameObject* o = GameObject::create(name, panel);
   place(o, anchor, position, {kRoundButton, kRoundButton});
-  auto* bg = o->addComponent<Image>();
-  bg->setSprite(uiPicture("knob"));
-  bg->setColor(background);
+  Image* bg = menu::sliced(o, menu::kCardSprite, background);
   auto* b = o->addComponent<Button>();
   b->setTargetGraphic(bg);
   icon(o, picture, kRoundButton * 0.5f, iconColor);
@@ -181,10 +183,12 @@ void buildPicker(GameObject* panel) {
   field->gameObject()->setName("code");
   place(field->gameObject(), {0.5f, 1}, {0, kTopRowY}, {310, 96});
   field->setCharacterLimit(9);
+  field->targetGraphic()->setColor(kSoftColor);
+  field->textComponent()->setColor(menu::kInk);
   field->textComponent()->setAlignment(TextAlignment::Center);
   if (auto* hint = dynamic_cast<Label*>(field->placeholder())) hint->setAlignment(TextAlignment::Center);
 
-  Button* copy = roundButton(o, "copy", "copy", {0.5f, 1}, {236, kTopRowY}, kCancelColor, WidgetBuilder::accentColor());
+  Button* copy = roundButton(o, "copy", "copy", {0.5f, 1}, {236, kTopRowY}, kSoftColor, menu::kInk);
   copy->gameObject()->transform().setSizeDelta({96, 96});
   auto* keys = o->addComponent<PickerKeys>();
   keys->codeField = field;
@@ -298,9 +302,9 @@ void build(Scene& scene) {
   card->setColor(kPanelColor);
 
   // 0 cancel, 1 done.
-  roundButton(panel, "cancel", "cross", {0, 1}, {kSide + kRoundButton * 0.5f, kTopRowY}, kCancelColor,
-              WidgetBuilder::textColor());
-  roundButton(panel, "done", "tick", {1, 1}, {-kSide - kRoundButton * 0.5f, kTopRowY}, WidgetBuilder::accentColor(),
+  roundButton(panel, "cancel", "cross", {0, 1}, {kSide + kRoundButton * 0.5f, kTopRowY}, kSoftColor, menu::kInk);
+  // Done takes the menu's theme colour, as the menu's own buttons do.
+  roundButton(panel, "done", "tick", {1, 1}, {-kSide - kRoundButton * 0.5f, kTopRowY}, DressManager::themeColor(),
               Color::white());
   buildPicker(panel);       // 2
   buildSliders(panel);      // 3

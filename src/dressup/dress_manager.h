@@ -17,13 +17,17 @@
 //   child 1                   the star counter; its child "overlay" carries a button
 //
 // Sections: fields; start-up and the visit; fades; pages; tint and highlight; tutorial tips;
-// item list; stars; colour panel operations.
+// item list; stars; colour panel operations; undo playback.
 
+#include "engine/base/hsv.h"
 #include "engine/base/math.h"
+#include "engine/gfx/sprite.h"
 #include "engine/motion/routine.h"
 #include "engine/motion/routine_handle.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/event.h"
+#include "src/core/item_type.h"
+#include "src/core/undo_info.h"
 
 #include <array>
 #include <cstdint>
@@ -146,6 +150,32 @@ class DressManager : public engine::ComponentT<DressManager> {
   // The star counter shows the star icon and the balance.
   void setStars();
 
+  // ---- colour panel operations (dress_manager_panel.cpp) ----
+  // Opens the colour panel for one change: `ui` its undo record, `it` the item kind,
+  // `equipped` the item button's equipped marker (nullptr: none, no removal offered).
+  void colorPick(const UndoInfo& ui, itemType it, engine::GameObject* equipped);
+  // Opens the colour panel for a list of changes; cancel takes back each in list order.
+  void colorPick(const std::vector<UndoInfo>& uiArr);
+  // Swaps the dress-up panel for the colour panel, with a cancel button that only returns.
+  void setXCanvases();
+  // Makes the picker colour what `ui` changed.
+  void setCPAListeners(const UndoInfo& ui);
+  // Colours the skin with `change` (and with changeMore the eye shapes, blush and lips,
+  // from the lips colour `lips`).
+  void changeSkin(engine::Color change, engine::Color lips, bool changeMore);
+  // The picker's form: `change` an HSB value (h, s, b, a).
+  void changeSkin(const engine::Hsv& change, engine::Color lips);
+  // A 256 x 256 picture fading from `two` at the bottom to `one` at the top.
+  static engine::SpritePtr CreateRamp(engine::Color one, engine::Color two);
+  // Creates or retints the particle effect of `particle` under the effects holder.
+  void setUpParticles(const engine::SpritePtr& particle, int index, engine::Color opt, bool ignoreCPA);
+
+  // ---- undo playback (dress_manager_undo.cpp) ----
+  // Takes back the change described by `ui`.
+  void UndoChanges(const UndoInfo& ui);
+  // Puts back the pictures and colours of ui.set and ui.set2.
+  void UndoHelper(const UndoInfo& ui);
+
   void dump(nlohmann::json& out) const override;
   void remapReferences(const engine::ObjectRemap& remap) override;
 
@@ -169,4 +199,8 @@ class DressManager : public engine::ComponentT<DressManager> {
   std::vector<std::pair<engine::Weak<engine::Button>, engine::ListenerId>> welcomeBindings_;
   bool masterRequested_ = false;
   bool closing_ = false;
+  // The change the colour panel is open for (colorPick).
+  UndoInfo panelUndo_;
+  itemType panelKind_{};
+  engine::Weak<engine::GameObject> panelEquipped_;
 };

@@ -6,6 +6,7 @@
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/label.h"
 #include "src/dressup/color_picker.h"
+#include "src/dressup/dress_manager.h"
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +30,8 @@ void Iris::awake() { init(); }
 void Iris::init() {
   if (GameObject* parent = gameObject()->parent())
     if (auto* grid = getComponent<GridLayoutGroup>()) grid->cellSize = {parent->transform().size().x * 0.5f, kCellHeight};
+  if (!dM)
+    if (GameObject* menu = GameObject::findWithTag("Respawn")) dM = menu->getComponent<DressManager>();
   // The lists are set up once.
   if (!imgs.empty()) return;
   listeners = {Action{}, Action{}};
@@ -46,7 +49,10 @@ void Iris::onEnable() {
 }
 
 ColorPicker* Iris::picker() const {
-  // The picker is the panel's child 2; the bar sits in the panel's remove group.
+  if (DressManager* menu = dM.get())
+    if (ColorPicker* cpa = menu->cpa.get()) return cpa;
+  // Without the menu (the panel on its own): the panel's child 2, the bar being in the
+  // panel's remove group.
   GameObject* removeGroup = gameObject()->parent();
   GameObject* panel = removeGroup ? removeGroup->parent() : nullptr;
   GameObject* pickerObject = panel ? panel->child(2) : nullptr;

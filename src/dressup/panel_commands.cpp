@@ -4,8 +4,12 @@
 #include "engine/app/script.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "src/dressup/color_picker.h"
-
+#include "src/dressup/dress_manager.h"
+#include "src/portrait/portrait_commands.h"
 
 namespace PanelCommands {
 namespace {
@@ -36,6 +40,35 @@ std::string movePicker(const PickerValues& v) {
   return std::string();
 }
 
+// Until the item buttons exist, `wear` stands in for pressing one: while the menu is open
+// the colour panel opens for what was put on, with the picker at the item's colour. A panel
+// already open keeps its change, as when a person picks another item.
+void openPanelForWear(const UndoInfo& ui, itemType it) {
+  engine::GameObject* menu = engine::GameObject::findWithTag("Respawn");
+  DressManager* dm = menu ? menu->getComponent<DressManager>() : nullptr;
+  if (!dm) return;
+  if (!dm->cpa) {
+    dm->callSwitch();
+    for (int frames = 0; !dm->cpa && frames < 48; ++frames) engine::App::step();
+    if (!dm->cpa) return;
+  }
+  ColorPicker* cpa = dm->cpa.get();
+  if (engine::Button* cancel = dm->x.get()) cancel->onClick.removeAllListeners();
+  if (engine::GameObject* panel = dm->colorPanel())
+    if (engine::GameObject* removeGroup = panel->child(4)) {
+      if (auto* fade = removeGroup->getComponent<engine::CanvasGroup>()) {
+        fade->setAlpha(0);
+        fade->interactable = false;
+        fade->blocksRaycasts = false;
+      }
+      if (engine::GameObject* remove = removeGroup->child(0)) remove->setActive(false);
+    }
+  if (engine::Image* set = ui.set.get()) cpa->Color = set->color();
+  else cpa->Color = engine::Color::white();
+  cpa->Reset();
+  dm->colorPick(ui, it, nullptr);
+}
+
 }  // namespace
 
 void registerAll() {
@@ -47,6 +80,7 @@ void registerAll() {
        .frames = "1", .arity = 3},
       [](engine::ScriptArgs& a) { return PickerValues{{a.number(0, 0, 1), a.number(1, 0, 1), a.number(2, 0, 1)}}; },
       movePicker);
+  PortraitCommands::setAfterWear(openPanelForWear);
 }
 
 }  // namespace PanelCommands

@@ -30,6 +30,8 @@ int hexDigit(char c) {
 
 void PickerKeys::bind() {
   if (InputField* field = codeField.get())
+    if (Label* label = field->textComponent()) textColor_ = label->color();
+  if (InputField* field = codeField.get())
     field->onEndEdit.addPersistentListener<PickerKeys>(this, [](PickerKeys& keys, std::string text) {
       keys.applyCode(text);
     });
@@ -90,7 +92,7 @@ void PickerKeys::showCode() {
       if (GameObject* gradient = track->child(0))
         if (auto* image = gradient->getComponent<Image>()) image->setColor(hsvToRgb(cpa->H, cpa->S, 1.0f));
   field->setTextWithoutNotify(now);
-  if (Label* label = field->textComponent()) label->setColor(invalid_ ? kInvalidText : Color::fromBytes(50, 50, 60));
+  if (Label* label = field->textComponent()) label->setColor(invalid_ ? kInvalidText : textColor_);
   invalid_ = false;
 }
 

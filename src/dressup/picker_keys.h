@@ -54,5 +54,6 @@ class PickerKeys : public engine::ComponentT<PickerKeys> {
   void moveFocus(int step);
 
   std::string shown_;
+  engine::Color textColor_ = engine::Color::black();
   bool invalid_ = false;
 };

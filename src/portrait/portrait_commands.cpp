@@ -173,8 +173,9 @@ std::string takeOff(const std::vector<std::string>& a) {
 void registerAll() {
   engine::Script::addCommand(
       {.name = "wear", .usage = "KIND PICTURE [#rrggbb]",
-       .doc = "put a picture on the portrait (KIND an item kind such as `glasses`, PICTURE a picture name, built in "
-              "or fetched from its download folder); the colour tints what it put on",
+       .doc = "put a picture on the portrait (KIND an item kind such as `glasses`, PICTURE a picture name, built in, "
+              "one of the stage's own, or fetched from its download folder); the colour tints what it put on; while the menu "
+              "is open the colour panel opens for it",
        .frames = "1 + download", .arity = {2, 3}},
       readWearing, putOn);
   engine::Script::addCommand({.name = "remove", .usage = "KEY", .doc = "take the item with this key off the portrait",
