@@ -13,6 +13,7 @@
 #include "src/dressup/iris.h"
 
 #include "tests/support/golden.h"
+#include "tests/support/vellory_app.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ class PanelScriptTest : public ::testing::Test {
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / ("data" + std::to_string(runs++))).string();
     o.resourceDir = VELLORY_RESOURCE_DIR;
-    return engine::App::run(o, [] {
+    return engine::App::run(vellory::test::velloryConfig([] {
       scenes::registerScriptCommands();
       scenes::registerStageScene();
       // For the shots of the toggle bar: fill it as the option panels will.
@@ -67,7 +68,7 @@ class PanelScriptTest : public ::testing::Test {
             engine::App::step();
             return std::string();
           });
-    });
+    }), o);
   }
   nlohmann::json dump() {
     std::ifstream in(dir / "dump.json");
