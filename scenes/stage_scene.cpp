@@ -13,6 +13,7 @@
 #include "scenes/menu_scene.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
+#include "src/portrait/portrait_commands.h"
 
 using namespace engine;
 
@@ -183,6 +184,7 @@ void registerStageScene() {
   SceneManager::registerScene(0, "stage", build);
   registerMenuScene();
   registerMasterScene();
+  PortraitCommands::addDumpSection();
 }
 
 }  // namespace scenes

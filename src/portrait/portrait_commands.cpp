@@ -181,7 +181,8 @@ void registerAll() {
   engine::Script::addCommand({.name = "remove", .usage = "KEY", .doc = "take the item with this key off the portrait",
                               .frames = "1", .arity = 1},
                              takeOff);
-  engine::SceneDump::addSection("portrait", section);
 }
+
+void addDumpSection() { engine::SceneDump::addSection("portrait", section); }
 
 }  // namespace PortraitCommands

@@ -4,9 +4,9 @@
 //                                 itemType name such as "glasses"; PICTURE a picture name,
 //                                 built in or from its download folder), tinted
 //   remove KEY                    takes the item with this key off
-// The dump section "portrait" lists the worn keys with the path of their picture and the
-// last undo record. The app registers them in every mode (scenes/script_commands.cpp); where
-// no portrait is loaded they stop the run with "there is no portrait".
+// The app registers the commands in every mode (scenes/script_commands.cpp); where no portrait
+// is loaded they stop the run with "there is no portrait". The dump section "portrait" lists
+// the worn keys with the path of their picture and the last undo record; the stage adds it.
 
 #include "src/core/item_type.h"
 #include "src/core/undo_info.h"
@@ -17,6 +17,7 @@
 namespace PortraitCommands {
 
 void registerAll();
+void addDumpSection();
 // Puts a picture on by kind and picture name; returns an error message or "". A picture
 // that is not built in is fetched from its download folder, stepping frames until it comes.
 std::string wear(const std::string& kind, const std::string& picture);
