@@ -3,11 +3,13 @@
 
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
+#include "engine/io/prefs.h"
 #include "scenes/effects_demo.h"
 #include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
 #include "scenes/widget_gallery.h"
 #include "src/assets/wallet_report.h"
+#include "src/lang/notification_manager.h"
 #include "src/portrait/portrait_commands.h"
 
 #include <CLI/CLI.hpp>
@@ -51,7 +53,14 @@ int main(int argc, char** argv) {
   config.description = "Vellory: an animated portrait creator";
   config.version = "vellory " VELLORY_VERSION;
   config.addOptions = [&own](CLI::App& cli) { own.addTo(cli); };
-  config.registerScenes = [&own] { own.registerScenes(); };
+  config.registerScenes = [&own] {
+    // A write of the stored settings that fails is shown once (a card while the menu is
+    // open, the log otherwise); the changes stay in memory and are written again later.
+    engine::Prefs::setSaveFailureHandler([](const std::string&) {
+      NotificationManager::notifyOrLog("Your settings could not be saved; Vellory keeps trying.");
+    });
+    own.registerScenes();
+  };
 
   auto parsed = engine::App::parseCommandLine(config, argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;

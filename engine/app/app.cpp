@@ -1,5 +1,7 @@
 #include "engine/app/app.h"
 
+#include "engine/app/settings_writer.h"
+
 #include "engine/app/script.h"
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
@@ -26,6 +28,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -46,6 +49,7 @@ struct Running {
   bool inEndOfFrame = false;
   ImageData captured;
   std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
+  SettingsWriter settingsWriter;
 };
 
 Running* running = nullptr;
@@ -194,6 +198,11 @@ int App::run(const AppConfig& config, const AppOptions& options) {
   }
   World::sendApplicationQuit();
   if (Status s = Prefs::save(); !s) log::warn("stored settings not saved: {}", s.error());
+  // A headless run whose settings did not all reach the disk does not end as a success.
+  if (options.headless && status == 0 && Prefs::failedSaves() > 0) {
+    std::fprintf(stderr, "stored settings could not be saved (%d failed writes; see the log)\n", Prefs::failedSaves());
+    status = 3;
+  }
   context.reset();  // routines, tweens, then the scenes, while the renderer is still there
   return status;
 }
@@ -202,8 +211,12 @@ bool App::step() {
   Running& r = *running;
   if (r.quit) return false;
   const bool headless = r.options.headless;
-  // Nothing moves: sleep until the next event (or a second passes, for timers).
-  if (!headless && !somethingMoves() && !r.forceRedraw) PlatformEvents::wait(1000);
+  if (!headless && !somethingMoves() && !r.forceRedraw) {
+    // Nothing moves: sleep until the next event (or a second passes, for timers), or until
+    // changed settings are due to be written.
+    const double due = r.settingsWriter.secondsUntilDue(Time::unscaledTime());
+    PlatformEvents::wait(due < 0.0 ? 1000 : std::clamp(static_cast<int>(due * 1000.0) + 1, 1, 1000));
+  }
   r.events->poll([&r](AppEvent e) {
     switch (e) {
       case AppEvent::Quit: r.quit = true; break;
@@ -247,6 +260,7 @@ bool App::step() {
   }
   if (r.drewThisFrame) r.window->swap();
   World::flushDestroyed();
+  r.settingsWriter.endOfFrame(Time::unscaledTime());
 
   if (!headless && Time::targetFrameRate() > 0) {
     const auto frameEnd = r.lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <map>
 #include <set>
@@ -40,6 +41,11 @@ struct State {
   // everything was deleted first.
   std::set<std::string> dirty;
   bool clearedAll = false;
+  // Saves that failed since the store was opened, whether the current run of failures was
+  // reported, and who is told.
+  int failedSaves = 0;
+  bool failureReported = false;
+  std::function<void(const std::string&)> onSaveFailed;
 };
 
 State& state() { return EngineContext::current().state<State>(); }
@@ -324,6 +330,8 @@ void Prefs::close() {
   s.values.clear();
   s.dirty.clear();
   s.clearedAll = false;
+  s.failedSaves = 0;
+  s.failureReported = false;
 }
 
 int Prefs::getInt(const std::string& key, int defaultValue) { return getAs<int>(key, defaultValue); }
@@ -376,7 +384,13 @@ Status Prefs::save() {
     const std::string message = what + ": " + sqliteMessage(s.db, code);
     if (!sqlite3_get_autocommit(s.db)) exec(s.db, "ROLLBACK");
     log::warn("stored settings: saving {} failed: {}", s.path, message);
-    return makeError("cannot save stored settings " + s.path + ": " + message);
+    ++s.failedSaves;
+    const std::string error = "cannot save stored settings " + s.path + ": " + message;
+    if (!s.failureReported) {
+      s.failureReported = true;
+      if (s.onSaveFailed) s.onSaveFailed(error);
+    }
+    return makeError(error);
   };
 
   int code = exec(s.db, "BEGIN IMMEDIATE");
@@ -417,7 +431,21 @@ Status Prefs::save() {
 
   s.dirty.clear();
   s.clearedAll = false;
+  s.failureReported = false;
   return {};
+}
+
+bool Prefs::isOpen() { return state().db != nullptr; }
+
+bool Prefs::hasUnsavedChanges() {
+  const State& s = state();
+  return !s.dirty.empty() || s.clearedAll;
+}
+
+int Prefs::failedSaves() { return state().failedSaves; }
+
+void Prefs::setSaveFailureHandler(std::function<void(const std::string&)> handler) {
+  state().onSaveFailed = std::move(handler);
 }
 
 std::vector<Prefs::Entry> Prefs::all() {

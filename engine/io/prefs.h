@@ -2,11 +2,13 @@
 // Stored settings: integer, float and string values by key, like a preferences store.
 // Reads are instant; writes stay in memory until save(), which commits every change in one
 // SQLite transaction (rollback journal, synchronous=FULL), so killing the process at any
-// moment leaves the last saved state. Keys and values reach SQL only as bound parameters.
-// Main thread only.
+// moment leaves the last saved state. The app saves within a second of a change
+// (SettingsWriter, at the end of a frame), at pause and at quit. Keys and values reach SQL
+// only as bound parameters. Main thread only.
 
 #include "engine/base/result.h"
 
+#include <functional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -45,6 +47,14 @@ class Prefs {
   // the changes stay in memory so a later save can retry. Without an open file it fails.
   // Floats are stored as their bit pattern, so every value reads back exactly.
   static Status save();
+  // Whether a file is attached, and whether changes wait for a save.
+  static bool isOpen();
+  static bool hasUnsavedChanges();
+  // Saves that failed since the store was opened (headless runs exit with 3 when any did).
+  static int failedSaves();
+  // Called with the reason when a save fails after the last one succeeded (so once per run
+  // of failures, however often they are retried): the app shows it to the person.
+  static void setSaveFailureHandler(std::function<void(const std::string&)> handler);
 
   // Every stored value in key order (the state dump).
   static std::vector<Entry> all();
