@@ -6,6 +6,7 @@
 #include "engine/ui/detail/widget_sprites.h"
 #include "engine/ui/image.h"
 #include "engine/ui/label.h"
+#include "engine/ui/toggle.h"
 #include "src/dressup/tab_manager.h"
 
 using namespace engine;
@@ -37,6 +38,11 @@ Image* sliced(GameObject* o, const char* picture, Color color) {
   image->setType(Image::Type::Sliced);
   image->setColor(color);
   return image;
+}
+
+void anchorBottom(GameObject* o, Vec2 position) {
+  o->transform().setAnchors({0.5f, 0}, {0.5f, 0});
+  o->transform().setAnchoredPosition(position);
 }
 
 const SpritePtr& roundedSprite() { return detail::roundedSprite(); }
@@ -94,6 +100,36 @@ Button* tabButton(GameObject* panel, const char* name, const char* icon, bool se
   image->gameObject()->setName("icon");
   image->setColor(selected ? Color::black() : Color::white());
   return b;
+}
+
+Toggle* switchToggle(GameObject* parent) {
+  constexpr Vec2 track{150, 76};
+  constexpr float knob = 60;
+  GameObject* o = object("toggle", parent, {track.x + 40, 100});
+  Image* hit = o->addComponent<Image>();
+  hit->setColor(Color::clear());
+  auto* t = o->addComponent<Toggle>();
+  GameObject* back = object("track", o, track);
+  Image* trackImage = sliced(back, "pill", Color::fromBytes(208, 198, 204));
+  auto knobAt = [&](const char* name, GameObject* under, float x) {
+    GameObject* k = object(name, under, {knob, knob});
+    k->transform().setAnchoredPosition({x, 0});
+    Image* disc = k->addComponent<Image>();
+    disc->setSprite(Resources::load("ui", "knob"));
+    disc->setRaycastTarget(false);
+  };
+  knobAt("knobOff", back, -(track.x - knob) * 0.5f + 4);
+  GameObject* on = stretched("on", back);
+  Image* onImage = sliced(on, "pill", TabManager::selectedColor());
+  onImage->setRaycastTarget(false);
+  knobAt("knobOn", on, (track.x - knob) * 0.5f - 4);
+  t->setTargetGraphic(trackImage);
+  t->setGraphic(onImage);
+  ColorBlock colors;
+  colors.highlightedColor = Color::fromBytes(240, 236, 238);
+  colors.pressedColor = Color::fromBytes(220, 214, 218);
+  t->setColors(colors);
+  return t;
 }
 
 GameObject* itemButtonTemplate(GameObject* list) {

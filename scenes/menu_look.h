@@ -12,6 +12,7 @@ class Button;
 class GameObject;
 class Image;
 class Label;
+class Toggle;
 }  // namespace engine
 
 namespace scenes::menu {
@@ -35,16 +36,23 @@ inline constexpr float kPageHeight = kPanelHeight - kTopMargin - kItemsBottom;
 inline constexpr engine::Vec2 kItemCell{158, 158};
 inline constexpr float kItemSpacing = 12;
 inline constexpr engine::Vec2 kSubTabSize{380, 96};
-inline constexpr float kAboutHeight = kPanelHeight - kTopMargin - 96 - 12 - kItemsBottom - 8;
+// The about card: from above the sub-page buttons to below the star counter.
+inline constexpr float kAboutBottom = kItemsBottom + 96 + 14;
+inline constexpr float kAboutHeight = 1920 - 150 - kAboutBottom;
+// The options: rows from the top of the sheet down.
+inline constexpr float kOptionWidth = 760;
+inline constexpr float kOptionRowsTop = kPanelHeight - kTopMargin - 60;
+inline constexpr float kOptionRowStep = 124;
 inline constexpr float kButtonFont = 36;
 inline constexpr float kOptionFont = 40;
-inline constexpr float kAboutFont = 27;
+inline constexpr float kAboutFont = 44;
 
 // ---- colours ----
 inline const engine::Color kSheet = engine::Color::fromBytes(252, 248, 249, 245);
 inline const engine::Color kWell = engine::Color::fromBytes(241, 233, 236);
 inline const engine::Color kItemCard = engine::Color::fromBytes(255, 255, 255);
 inline const engine::Color kInk = engine::Color::fromBytes(52, 44, 56);
+inline const engine::Color kAboutCard = engine::Color::fromBytes(46, 38, 52, 250);
 inline const engine::Color kInkSoft = engine::Color::fromBytes(176, 160, 170);
 
 // ---- pictures ----
@@ -57,8 +65,9 @@ engine::GameObject* object(const char* name, engine::GameObject* parent, engine:
 // An object stretched over its parent, inset by the margins.
 engine::GameObject* stretched(const char* name, engine::GameObject* parent, engine::Vec2 insetMin = {0, 0},
                               engine::Vec2 insetMax = {0, 0});
-// Anchors at the parent's top centre, at `position` from there.
+// Anchors at the parent's top (bottom) centre, at `position` from there.
 void anchorTop(engine::GameObject* o, engine::Vec2 position);
+void anchorBottom(engine::GameObject* o, engine::Vec2 position);
 // A sliced interface picture from the "ui" folder on the object.
 engine::Image* sliced(engine::GameObject* o, const char* picture, engine::Color color);
 // The default rounded shape (for masks).
@@ -71,6 +80,9 @@ engine::Label* buttonLabel(engine::GameObject* button, const std::string& text, 
 engine::Image* iconImage(engine::GameObject* parent, const char* picture, engine::Vec2 size);
 // A tab button: child 0 its icon; the first tab starts selected (pink, black icon).
 engine::Button* tabButton(engine::GameObject* panel, const char* name, const char* icon, bool selected);
+// An on/off switch (a track with a knob that slides) as a Toggle on a new child "toggle":
+// child 0 the track, whose child 0 the knob shown while on.
+engine::Toggle* switchToggle(engine::GameObject* parent);
 // The item-button template (inactive) as the list's first child: child 0 the equipped
 // marker, child 1 the price tag with its label as child 1.
 engine::GameObject* itemButtonTemplate(engine::GameObject* list);

@@ -177,67 +177,77 @@ void tabPages(GameObject* panel, const std::vector<std::string>& tabNames) {
   }
 }
 
-// 3 to 10: the about/options page: two sub-page buttons, then the options and the about text.
+// 3 to 10: the about/options page. Two sub-page buttons above the tab bar; "help/about"
+// shows the about text on a dark card over the portrait, "options" the controls on the sheet.
 void aboutPage(GameObject* panel, const std::vector<std::string>& texts, Weak<DressManager> menu,
                Weak<Settings> settings, Weak<LanguageSupport> language) {
-  const float top = -kTopMargin - kSubTabSize.y * 0.5f;
+  const float subTabY = kItemsBottom + kSubTabSize.y * 0.5f;
   Button* help = themedButton(panel, "help", kSubTabSize);
-  anchorTop(help->gameObject(), {-kSubTabSize.x * 0.5f - 8, top});
+  anchorBottom(help->gameObject(), {-kSubTabSize.x * 0.5f - 8, subTabY});
   buttonLabel(help->gameObject(), texts[14], kButtonFont);
   Button* options = themedButton(panel, "options", kSubTabSize);
-  anchorTop(options->gameObject(), {kSubTabSize.x * 0.5f + 8, top});
+  anchorBottom(options->gameObject(), {kSubTabSize.x * 0.5f + 8, subTabY});
   buttonLabel(options->gameObject(), texts[15], kButtonFont);
 
-  // 5: the language drop-down.
-  Dropdown* languages = WidgetBuilder::dropdown(panel, MenuTexts::LanguageNames(), {620, 110});
+  // 5: the language drop-down, with a globe before it.
+  Dropdown* languages = WidgetBuilder::dropdown(panel, MenuTexts::LanguageNames(), {kOptionWidth - 120, 110});
   GameObject* dropdown = languages->gameObject();
   dropdown->setName("language");
-  anchorTop(dropdown, {60, -230});
+  anchorBottom(dropdown, {60, kOptionRowsTop - kOptionRowStep});
   Image* globe = iconImage(dropdown, "globe", {76, 76});
   globe->setColor(kInk);
   globe->transform().setAnchors({0, 0.5f}, {0, 0.5f});
   globe->transform().setAnchoredPosition({-70, 0});
+  languages->targetGraphic()->setColor(kWell);
+  languages->captionText()->setColor(kInk);
   languages->onValueChanged.addPersistentListener([language](int i) {
     if (language) language->languageWrapper(i);
   });
 
-  // 6: the motion label.
-  Label* motion = WidgetBuilder::label(panel, texts[16], {520, 100}, kOptionFont);
+  // 6: the motion label, with its icon.
+  Label* motion = WidgetBuilder::label(panel, texts[16], {kOptionWidth - 340, 100}, kOptionFont);
   motion->gameObject()->setName("motionLabel");
   motion->setAlignment(TextAlignment::Left);
   motion->setColor(kInk);
-  anchorTop(motion->gameObject(), {-150, -370});
+  anchorBottom(motion->gameObject(), {-40, kOptionRowsTop - 2 * kOptionRowStep});
+  Image* motionIcon = iconImage(motion->gameObject(), "motion", {76, 76});
+  motionIcon->setColor(kInk);
+  motionIcon->transform().setAnchors({0, 0.5f}, {0, 0.5f});
+  motionIcon->transform().setAnchoredPosition({-70, 0});
 
   // 7: the theme editor's button.
-  Button* theme = themedButton(panel, "theme", {720, 110});
-  anchorTop(theme->gameObject(), {0, -510});
+  Button* theme = themedButton(panel, "theme", {kOptionWidth, 110});
+  anchorBottom(theme->gameObject(), {0, kOptionRowsTop});
   buttonLabel(theme->gameObject(), texts[17], kButtonFont);
+  theme->onClick.addPersistentListener([menu] {
+    if (menu) menu->changeColorTheme();
+  });
 
-  // 8: the about text, with links.
-  GameObject* about = object("about", panel, {kContentWidth, kAboutHeight});
-  anchorTop(about, {0, -kTopMargin - kSubTabSize.y - 12 - kAboutHeight * 0.5f});
+  // 8: the about text on a dark card reaching up over the portrait, with links.
+  GameObject* about = object("aboutText", panel, {kContentWidth, kAboutHeight});
+  anchorBottom(about, {0, kAboutBottom + kAboutHeight * 0.5f});
+  sliced(about, kCardSprite, kAboutCard);
   Label* aboutText = about->addComponent<Label>();
   aboutText->setText(texts[18]);
   aboutText->setFontSize(kAboutFont);
-  aboutText->setAlignment(TextAlignment::Bottom);
-  aboutText->setColor(kInk);
+  aboutText->setAlignment(TextAlignment::Center);
+  aboutText->setColor(Color::white());
   about->addComponent<Hyperlink>();
 
-  // 9: the idle-motion switch (its child 0 is the toggle).
+  // 9: the idle-motion switch (its child 0 is the toggle), at the end of the motion row.
   GameObject* optMotion = object("optMotion", panel, {200, 100});
-  anchorTop(optMotion, {330, -370});
-  Toggle* toggle = WidgetBuilder::toggle(optMotion, "", {200, 100});
-  toggle->gameObject()->setName("toggle");
+  anchorBottom(optMotion, {kOptionWidth * 0.5f - 100, kOptionRowsTop - 2 * kOptionRowStep});
+  Toggle* toggle = switchToggle(optMotion);
   toggle->onValueChanged.addPersistentListener([settings](bool on) {
     if (settings) settings->Motion(on);
   });
 
   // 10: a further row of themed buttons.
-  GameObject* tips = object("tips", panel, {720, 110});
-  anchorTop(tips, {0, -650});
+  GameObject* tips = object("tips", panel, {kOptionWidth, 110});
+  anchorBottom(tips, {0, kOptionRowsTop - 3 * kOptionRowStep});
   GameObject* bar = stretched("bar", tips);
   GameObject* row = stretched("row", bar);
-  Button* again = themedButton(row, "showTips", {720, 110});
+  Button* again = themedButton(row, "showTips", {kOptionWidth, 110});
   buttonLabel(again->gameObject(), MenuTexts::ShowTipsAgain(VLRLang::English), kButtonFont);
   again->onClick.addPersistentListener([menu] {
     if (menu) menu->clearTutorialRecord();
@@ -320,7 +330,9 @@ GameObject* starCounter(GameObject* root) {
   Button* add = themedButton(stars, "add", {84, 84});
   add->gameObject()->transform().setAnchors({1, 0.5f}, {1, 0.5f});
   add->gameObject()->transform().setAnchoredPosition({68, 0});
-  add->targetGraphic()->setColor(Color::white());
+  ColorBlock addColors = add->colors();
+  addColors.normalColor = kInk;
+  add->setColors(addColors);
   static_cast<Image*>(add->targetGraphic())->setSprite(Resources::load("ui", "round"));
   static_cast<Image*>(add->targetGraphic())->setType(Image::Type::Simple);
   iconImage(add->gameObject(), "plus", {48, 48});

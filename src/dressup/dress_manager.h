@@ -138,6 +138,10 @@ class DressManager : public engine::ComponentT<DressManager> {
   // The stored theme colour (black when never stored).
   static engine::Color themeColor();
 
+  // ---- theme editor ----
+  // Opens the theme colour editor on the colour panel (loading it first when needed).
+  void changeColorTheme();
+
   // ---- tutorial tips ----
   void openTutorial(const std::string& tip);
   void clearTutorialRecord();
@@ -189,6 +193,7 @@ class DressManager : public engine::ComponentT<DressManager> {
   static void unloadColorPanelScene();
   void loadColorPanel();
   engine::Routine findColorPanel();
+  engine::Routine themeEditor();
   // The common steps of a page operation; false when the page is on show and check is set.
   bool beginPage(int page, bool check);
   void bindWelcome();

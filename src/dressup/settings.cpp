@@ -55,10 +55,17 @@ void Settings::LoadAbout(Button* remove) {
   if (!tm || !about || !about->getComponent<Label>()) return;
   const std::vector<std::string> names = VLRLang::TabDescriptors(Prefs::getInt("Lang"));
 
-  // The first name: a copy of the about label, underlined and fitted to a small box.
+  // The first name: a copy of the about label, underlined and fitted to a small box, under
+  // its icon; the copy keeps only the label of what the about object carries.
   GameObject* label = instantiate(*about, about);
   label->setActive(true);
+  for (Component* c : label->getComponents<Component>())
+    if (!dynamic_cast<Label*>(c)) {
+      c->setEnabled(false);
+      destroy(c);
+    }
   auto* text = label->getComponent<Label>();
+  text->setAlignment(TextAlignment::Top);
   text->setAutoSize(true);
   text->setFontSizeMin(20);
   text->setFontSizeMax(35);

@@ -170,7 +170,7 @@ std::string AboutText(int lang) {
   // A link whose address is not configured shows as plain text.
   auto link = [](const std::string& url, std::string_view text) {
     if (url.empty()) return std::string(text);
-    return fmt::format("<link=\"{}\"><u>{}</u></link>", url, text);
+    return fmt::format("<link=\"{}\"><color=#ffd4d1><u>{}</u></color></link>", url, text);
   };
   return fmt::format(
       "<size=160%><b><color=#ffd4d1>{}</b></size></color>\n<size=120%>\n\n{}\n{}</size>\n<color=#ffd4d1>{}</color>\n"

@@ -60,7 +60,7 @@ const std::map<std::string, Names>& builtInFolders() {
               "ic_eye", "ic_lash", "ic_brow", "ic_lips", "ic_nose", "ic_body", "ic_bangs",
               "ic_hair", "ic_clothes", "ic_hands", "ic_bg", "ic_xtra", "ic_effects", "tab_custom",
               "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "card",
-              "sheet", "round", "plus", "globe", "motion", "palette", "tips"}},
+              "sheet", "round", "plus", "globe", "motion", "palette", "tips", "pill"}},
       {"textures", {"Star", "Hart", "BN", "WaterfallTexture", "Water"}},
   };
   return folders;
@@ -156,7 +156,7 @@ struct Sliced {
 };
 const Sliced kSliced[] = {
     {"butt", {40, 40, 40, 40}}, {"butt3", {40, 40, 40, 40}}, {"speech", {96, 48, 48, 48}}, {"card", {48, 48, 48, 48}},
-    {"sheet", {64, 8, 64, 64}}};
+    {"sheet", {64, 8, 64, 64}}, {"pill", {32, 32, 32, 32}}};
 
 // The kind of every picture of the whole-folder collections.
 const std::map<std::string, itemType> kWholeFolderKind = {
