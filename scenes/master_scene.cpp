@@ -283,7 +283,9 @@ void buildRemoveGroup(GameObject* panel) {
 
 void build(Scene& scene) {
   GameObject* root = GameObject::create("master", scene);
-  root->addComponent<Canvas>()->sortingOrder = 20;
+  auto* canvas = root->addComponent<Canvas>();
+  canvas->sortingOrder = 20;
+  canvas->scaleMode = Canvas::ScaleMode::Letterbox;  // as the stage and the menu
   // Hidden until the menu opens the panel.
   auto* fade = root->addComponent<CanvasGroup>();
   fade->setAlpha(0);

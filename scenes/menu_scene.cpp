@@ -392,7 +392,9 @@ void build(Scene& scene) {
 
   GameObject* root = GameObject::create("menu", scene);
   root->setTag("Respawn");
-  root->addComponent<Canvas>()->sortingOrder = 10;
+  auto* canvas = root->addComponent<Canvas>();
+  canvas->sortingOrder = 10;
+  canvas->scaleMode = Canvas::ScaleMode::Letterbox;
   auto* dm = root->addComponent<DressManager>();
   auto* settings = root->addComponent<Settings>();
   auto* language = root->addComponent<LanguageSupport>();

@@ -85,7 +85,8 @@ void build(Scene& scene) {
   cameraObject->addComponent<Camera>()->setBackgroundColor(hex(0xf6dfe4));
 
   GameObject* stage = GameObject::create("Stage", scene);
-  stage->addComponent<Canvas>();
+  // The 1080 x 1920 canvas keeps its shape in any window, with bars beside or above it.
+  stage->addComponent<Canvas>()->scaleMode = Canvas::ScaleMode::Letterbox;
   auto* rm = stage->addComponent<ResourcesManager>();
   rm->eye = Resources::loadAll("eye");
   rm->hands = Resources::loadAll("hands");
@@ -167,7 +168,9 @@ void build(Scene& scene) {
 
   // The overlay layer over the menu: the watermark and the notification cards.
   GameObject* overlay = GameObject::create("Overlay", scene);
-  overlay->addComponent<Canvas>()->sortingOrder = 100;
+  auto* overlayCanvas = overlay->addComponent<Canvas>();
+  overlayCanvas->sortingOrder = 100;
+  overlayCanvas->scaleMode = Canvas::ScaleMode::Letterbox;
   GameObject* top = group("top", overlay);
   top->setTag("Top");
   stretch(top);

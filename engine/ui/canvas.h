@@ -1,7 +1,14 @@
 #pragma once
 // Canvas: the root of interface drawing. A root object with a Canvas is laid out over the
-// whole screen at a reference size (1080 x 1920 by default) scaled to the screen, so that
-// world space is screen pixels. Canvases draw in sorting order, then in scene order.
+// screen at a reference size (1080 x 1920 by default) scaled to the screen, so that world
+// space is screen pixels. Canvases draw in sorting order, then in scene order.
+//
+// Scale modes:
+//   MatchWidthOrHeight  the canvas covers the whole screen; its size follows the screen's
+//                       shape, scaled by a blend of the width and height ratios
+//   Letterbox           the canvas is exactly the reference size, scaled to fit inside the
+//                       screen and centred; the screen shows bars (the camera's background)
+//                       beside or above and below it when its shape differs
 
 #include "engine/base/math.h"
 #include "engine/scene/game_object.h"
@@ -12,7 +19,10 @@ class Canvas : public ComponentT<Canvas> {
  public:
   static constexpr const char* kTypeName = "Canvas";
 
+  enum class ScaleMode { MatchWidthOrHeight, Letterbox };
+
   Vec2 referenceResolution{1080.0f, 1920.0f};
+  ScaleMode scaleMode = ScaleMode::MatchWidthOrHeight;
   // 0 matches the width, 1 the height, values between blend them logarithmically.
   float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;

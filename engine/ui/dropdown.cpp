@@ -134,6 +134,7 @@ void Dropdown::show() {
   if (const Canvas* own = rootCanvasOf(*gameObject())) {
     canvas->referenceResolution = own->referenceResolution;
     canvas->matchWidthOrHeight = own->matchWidthOrHeight;
+    canvas->scaleMode = own->scaleMode;
     canvas->sortingOrder = own->sortingOrder + kListSortingOffset;
     canvas->layout(Screen::width(), Screen::height());
   }

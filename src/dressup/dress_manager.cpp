@@ -270,6 +270,7 @@ void DressManager::closeVisit() {
 
 // Closing by a tap that begins outside the menu.
 void DressManager::update() {
+  handleEscape();
   if (!check || Input::touchCount() == 0) return;
   const Touch first = Input::getTouch(0);
   if (first.phase != TouchPhase::Began) return;

@@ -146,6 +146,11 @@ class DressManager : public engine::ComponentT<DressManager> {
   void openTutorial(const std::string& tip);
   void clearTutorialRecord();
 
+  // ---- desktop ----
+  // Closes what is on top (a card, the language list, the colour panel, the tip), else the
+  // menu, as Escape does.
+  void closeTopmost();
+
   // ---- item list ----
   // Hides the item buttons from position i on.
   void DeactivateExtra(std::size_t i);
@@ -186,10 +191,12 @@ class DressManager : public engine::ComponentT<DressManager> {
  protected:
   void start() override;
   void update() override;
+  void lateUpdate() override;
   void onDestroy() override;
 
  private:
   void closeVisit();
+  void handleEscape();
   static void unloadColorPanelScene();
   void loadColorPanel();
   engine::Routine findColorPanel();
@@ -204,6 +211,7 @@ class DressManager : public engine::ComponentT<DressManager> {
   std::vector<std::pair<engine::Weak<engine::Button>, engine::ListenerId>> welcomeBindings_;
   bool masterRequested_ = false;
   bool closing_ = false;
+  bool fieldFocusedLastFrame_ = false;
   // The change the colour panel is open for (colorPick).
   UndoInfo panelUndo_;
   itemType panelKind_{};

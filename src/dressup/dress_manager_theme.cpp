@@ -43,7 +43,10 @@ Routine DressManager::themeEditor() {
   const std::vector<Button*> current = GetButtons();
   if (current.empty()) co_return;
   const std::vector<Weak<Button>> bs = weakButtons(current);
-  const Color prev = current[0]->colors().normalColor;
+  // The tint in force is the stored theme (it is stored whenever the editor closes with done).
+  // The first button's own colour is not used: it is the highlight while the eye page is on
+  // show, and cancelling would spread the highlight over every button.
+  const Color prev = themeColor();
   Weak<CanvasGroup> cp(colorPanelGroup());
   Weak<DressManager> self(this);
   Weak<ColorPicker> weakPicker(picker);

@@ -5,7 +5,10 @@
 
 #include "engine/ui/image.h"
 #include "engine/ui/toggle.h"
+#include "src/dressup/color_picker.h"
 #include "src/dressup/tab_manager.h"
+#include "src/lang/notification_manager.h"
+#include "engine/ui/slider.h"
 
 using namespace engine;
 
@@ -246,6 +249,110 @@ TEST_F(MenuTest, TheLegendShowsTheFiveTabIconsInARowWithTheirNames) {
   std::size_t withChildren = 0;
   for (std::size_t i = 0; i < about->childCount(); ++i) withChildren += about->child(i)->childCount() > 0;
   EXPECT_EQ(withChildren, 5u);
+}
+
+}  // namespace
+
+namespace {
+
+using MenuDesktopTest = MenuFixture;
+
+void pressEscape() { Input::textKey(TextKey::Escape); }
+
+TEST_F(MenuDesktopTest, EscapeClosesWhatIsOnTopThenTheMenu) {
+  open();
+  press("panel/categories/row/eye_");  // shows the eye page's tip and loads the colour panel
+  frames(2);
+  GameObject* tip = dm->tutorialPanel.get();
+  ASSERT_TRUE(tip->activeSelf());
+  GameObject* card = NotificationManager::Instance()->Notify("card");
+  frames(7);
+
+  pressEscape();
+  frame();
+  frame();
+  EXPECT_FALSE(static_cast<bool>(Weak<GameObject>(card)));
+  EXPECT_TRUE(tip->activeSelf());
+
+  // The theme editor's colour panel: Escape cancels it and the tint in force comes back.
+  press("panel/about");
+  press("panel/options");
+  press("panel/theme");
+  frames(8);
+  ASSERT_TRUE(dm->colorPanelGroup()->interactable);
+  const Color before = button("panel/theme")->colors().normalColor;
+  dm->cpa->slider(0)->setValue(0.9f);
+  dm->cpa->slider(1)->setValue(1.0f);
+  EXPECT_NE(button("panel/theme")->colors().normalColor, before);
+  pressEscape();
+  frame();
+  EXPECT_EQ(button("panel/theme")->colors().normalColor, before);
+  EXPECT_FALSE(dm->colorPanelGroup()->interactable);
+  EXPECT_NE(menuScene(), nullptr);
+
+  pressEscape();  // the tip
+  frame();
+  EXPECT_FALSE(tip->activeSelf());
+  EXPECT_NE(menuScene(), nullptr);
+  pressEscape();  // the menu
+  frame();
+  seconds(0.5f);
+  EXPECT_EQ(menuScene(), nullptr);
+}
+
+TEST_F(MenuDesktopTest, TheWheelScrollsTheItemList) {
+  open();
+  press("panel/categories/row/eye_");
+  press("tutorial/close");
+  GameObject* list = dm->actualContent.get();
+  for (int i = 0; i < 24; ++i) instantiate(*list->child(0), list)->setActive(true);
+  frames(2);
+  const Vec2 over(list->parent()->transform().position());
+  Input::pointerMove(0, over);
+  frame();
+  Input::scroll(-3);
+  frames(3);
+  EXPECT_GT(list->transform().anchoredPosition().y, 100.0f);
+}
+
+}  // namespace
+
+namespace {
+
+using MenuThemeTest = MenuFixture;
+
+TEST_F(MenuThemeTest, TheEditorRetintsLiveDoneStoresTheColourAndThenClosesTheMenuAgain) {
+  open();
+  press("panel/about");
+  press("panel/options");
+  press("panel/theme");  // loads the colour panel first
+  frames(8);
+  ColorPicker* picker = dm->cpa.get();
+  ASSERT_NE(picker, nullptr);
+  ASSERT_TRUE(dm->colorPanelGroup()->interactable);
+  // The picker starts at the theme in force.
+  EXPECT_EQ(picker->Color, Color::fromBytes(35, 35, 35));
+  picker->slider(0)->setValue(0.0f);
+  picker->slider(1)->setValue(1.0f);
+  picker->slider(2)->setValue(1.0f);
+  const std::vector<Button*> bs = dm->GetButtons();
+  for (std::size_t i = 0; i + 5 < bs.size(); ++i) EXPECT_EQ(bs[i]->colors().normalColor, Color(1, 0, 0, 1)) << i;
+  const Color dim(1.009f, 0, 0, 0.6705f);
+  EXPECT_EQ(bs[bs.size() - 4]->colors().normalColor, dim);
+
+  Button* done = dm->colorPanel()->child(1)->getComponent<Button>();
+  done->onClick.invoke();
+  EXPECT_EQ(Prefs::getInt("themeR"), 255);
+  EXPECT_EQ(Prefs::getInt("themeG"), 0);
+  EXPECT_EQ(Prefs::getInt("themeB"), 0);
+  seconds(0.5f);
+  EXPECT_NE(menuScene(), nullptr);
+  EXPECT_FALSE(dm->colorPanelGroup()->interactable);
+  EXPECT_EQ(button("panel/theme")->colors().normalColor, Color(1, 0, 0, 1));
+  // The done button closes the visit again.
+  done->onClick.invoke();
+  seconds(0.6f);
+  EXPECT_EQ(menuScene(), nullptr);
 }
 
 }  // namespace
