@@ -1,6 +1,7 @@
 #include "scenes/script_commands.h"
 
 #include "src/dressup/panel_commands.h"
+#include "src/lang/lang_commands.h"
 #include "src/portrait/portrait_commands.h"
 
 namespace scenes {
@@ -8,6 +9,7 @@ namespace scenes {
 void registerScriptCommands() {
   PortraitCommands::registerAll();
   PanelCommands::registerAll();
+  LangCommands::registerAll();
 }
 
 }  // namespace scenes
