@@ -56,7 +56,9 @@ inline const engine::Color kAboutCard = engine::Color::fromBytes(46, 38, 52, 250
 inline const engine::Color kInkSoft = engine::Color::fromBytes(176, 160, 170);
 
 // ---- pictures ----
+// Buttons are "butt" (with a soft lower shade); flat surfaces are "card".
 inline constexpr const char* kCardSprite = "butt";
+inline constexpr const char* kFlatSprite = "card";
 inline constexpr const char* kSheetSprite = "sheet";
 
 // ---- builders ----

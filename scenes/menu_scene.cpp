@@ -109,8 +109,7 @@ void itemList(GameObject* panel, const std::vector<std::string>& texts) {
   scroll->transform().setAnchors({0.5f, 0}, {0.5f, 0});
   scroll->transform().setPivot({0.5f, 0});
   scroll->transform().setAnchoredPosition({0, kItemsBottom});
-  Image* face = sliced(scroll, kCardSprite, kWell);
-  (void)face;
+  sliced(scroll, kFlatSprite, kWell);
   auto* rect = scroll->addComponent<ScrollRect>();
   rect->horizontal = false;
   rect->scrollSensitivity = 60.0f;
@@ -165,7 +164,7 @@ void tabPages(GameObject* panel, const std::vector<std::string>& tabNames) {
   pages->setActive(false);
   for (std::size_t i = 1; i < 4; ++i) {
     GameObject* page = stretched(kTabs[i].name, pages);
-    sliced(page, kCardSprite, kWell);
+    sliced(page, kFlatSprite, kWell);
     Image* icon = iconImage(page, kTabs[i].icon, {150, 150});
     icon->setColor(kInkSoft);
     icon->transform().setAnchoredPosition({0, 50});
@@ -226,7 +225,7 @@ void aboutPage(GameObject* panel, const std::vector<std::string>& texts, Weak<Dr
   // 8: the about text on a dark card reaching up over the portrait, with links.
   GameObject* about = object("aboutText", panel, {kContentWidth, kAboutHeight});
   anchorBottom(about, {0, kAboutBottom + kAboutHeight * 0.5f});
-  sliced(about, kCardSprite, kAboutCard);
+  sliced(about, kFlatSprite, kAboutCard);
   Label* aboutText = about->addComponent<Label>();
   aboutText->setText(texts[18]);
   aboutText->setFontSize(kAboutFont);
@@ -341,9 +340,11 @@ GameObject* starCounter(GameObject* root) {
 
 GameObject* tutorialTip(GameObject* root) {
   GameObject* tip = object("tutorial", root, {980, 200});
-  tip->transform().setAnchors({0.5f, 0}, {0.5f, 0});
-  tip->transform().setPivot({0.5f, 0});
-  tip->transform().setAnchoredPosition({0, kPanelHeight + 24});
+  // At the top of the screen, under the star counter, so the part the page changes stays in
+  // view.
+  tip->transform().setAnchors({0.5f, 1}, {0.5f, 1});
+  tip->transform().setPivot({0.5f, 1});
+  tip->transform().setAnchoredPosition({0, -150});
   sliced(tip, "speech", Color::white());
   Label* text = WidgetBuilder::label(tip, "", {640, 150}, 38);
   text->gameObject()->setName("text");
@@ -370,7 +371,7 @@ GameObject* tutorialTip(GameObject* root) {
 
 GameObject* notificationCard(GameObject* root) {
   GameObject* card = object("notification", root, {860, 440});
-  sliced(card, kCardSprite, Color::white());
+  sliced(card, kFlatSprite, Color::white());
   card->addComponent<CanvasGroup>();
   Label* message = WidgetBuilder::label(card, "", {760, 250}, 40);
   message->gameObject()->setName("message");
