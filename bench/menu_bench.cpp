@@ -1,0 +1,189 @@
+// The dress-up menu, headless at 1080 x 1920 with every frame drawn and finished on the GPU:
+// opening it (scene 1 built, faded in, up to the first frame that takes taps), switching its
+// tabs, and one frame with the menu open against the stage alone.
+
+#include "engine/app/host_bridge.h"
+#include "engine/base/engine_context.h"
+#include "engine/gfx/renderer.h"
+#include "engine/io/paths.h"
+#include "engine/io/prefs.h"
+#include "engine/motion/routines.h"
+#include "engine/motion/tween.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/screen.h"
+#include "engine/scene/time.h"
+#include "engine/scene/world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/camera.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/canvas_painter.h"
+#include "engine/ui/event_system.h"
+#include "engine/ui/layout_rebuilder.h"
+#include "scenes/stage_scene.h"
+#include "src/dressup/dress_manager.h"
+#include "src/portrait/face_manager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <unistd.h>
+
+using namespace engine;
+
+namespace {
+
+constexpr int kWidth = 1080, kHeight = 1920;
+
+// No advertising host: placements are asked for and nothing is shown.
+class SilentHost : public HostBridge::Host {
+ public:
+  bool call(std::string_view, std::string_view) override { return true; }
+};
+
+// The stage in a headless window, stepping frames as the app does and drawing each one.
+class Stage {
+ public:
+  bool start(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowOptions options;
+    options.headless = true;
+    options.width = kWidth;
+    options.height = kHeight;
+    auto w = Window::create(options);
+    if (!w) {
+      state.SkipWithError(w.error().c_str());
+      return false;
+    }
+    window_ = std::move(*w);
+    if (Status s = renderer_.init(); !s) {
+      state.SkipWithError(s.error().c_str());
+      return false;
+    }
+    EngineContext::current().reset();
+    dir_ = std::filesystem::temp_directory_path() / ("vellory_menu_bench_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    (void)Paths::configure(dir_.string(), VELLORY_RESOURCE_DIR);
+    Screen::setSize(kWidth, kHeight);
+    HostBridge::install(std::make_shared<SilentHost>());
+    Prefs::setInt("intro", 1);
+    Prefs::setInt("motion", 1);
+    for (const char* key : {"themeR", "themeG", "themeB"}) Prefs::setInt(key, 35);
+    // Every tip seen already, so that pages open without one.
+    for (const char* flag : DressManager::kTutorialFlags) Prefs::setInt(flag, 1);
+    scenes::registerStageScene();
+    SceneManager::loadScene(0);
+    frame();
+    return FaceManager::Instance() != nullptr;
+  }
+  ~Stage() {
+    HostBridge::install(nullptr);
+    World::reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void frame() {
+    Time::advance(1.0f / 24);
+    Input::beginFrame(Time::unscaledTime());
+    World::processSceneOperations();
+    EventSystem::process();
+    World::runUpdates();
+    Routines::resumeFrame();
+    Tweens::update(1.0f / 24, 1.0f / 24);
+    World::runLateUpdates();
+    LayoutRebuilder::run();
+    list_.clear();
+    CanvasPainter::paint(list_, kWidth, kHeight);
+    FrameDescription f;
+    f.width = kWidth;
+    f.height = kHeight;
+    f.drawList = &list_;
+    if (Camera* camera = Camera::main()) f.clearColor = camera->backgroundColor();
+    renderer_.render(f);
+    renderer_.finish();
+    World::flushDestroyed();
+  }
+
+  static DressManager* menu() {
+    Scene* s = SceneManager::getSceneByBuildIndex(1);
+    return s && s->rootCount() ? s->root(0)->getComponent<DressManager>() : nullptr;
+  }
+  // Opens the menu and steps until its panel takes taps; returns the frames it took.
+  int open() {
+    FaceManager::Instance()->DressUp();
+    int frames = 0;
+    for (; frames < 48; ++frames) {
+      frame();
+      DressManager* dm = menu();
+      if (dm && dm->panelGroup() && dm->panelGroup()->interactable) break;
+    }
+    return frames + 1;
+  }
+  void close() {
+    if (DressManager* dm = menu()) dm->TurnOffEnd(dm->panelGroup());
+    for (int i = 0; i < 16 && SceneManager::getSceneByBuildIndex(1); ++i) frame();
+    for (int i = 0; i < 4; ++i) frame();
+  }
+  const Renderer& renderer() const { return renderer_; }
+
+ private:
+  std::unique_ptr<Window> window_;
+  Renderer renderer_;
+  DrawList list_;
+  std::filesystem::path dir_;
+};
+
+void BM_MenuOpen(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  int frames = 0;
+  for (auto _ : state) {
+    frames = stage.open();
+    state.PauseTiming();
+    stage.close();
+    state.ResumeTiming();
+  }
+  state.counters["framesToInteractive"] = frames;
+}
+BENCHMARK(BM_MenuOpen)->Unit(benchmark::kMillisecond);
+
+// A press of a tab button and the frame that shows its content, alternating two tabs.
+void BM_MenuTabSwitch(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  stage.open();
+  const std::vector<Button*> tabs = Stage::menu()->tabButtons();
+  std::size_t next = 4;
+  for (auto _ : state) {
+    tabs[next]->onClick.invoke();
+    stage.frame();
+    next = next == 4 ? 0 : 4;
+  }
+}
+BENCHMARK(BM_MenuTabSwitch)->Unit(benchmark::kMillisecond);
+
+// One drawn frame of the still stage, and of the stage with the menu open on a page.
+void BM_FrameStageAlone(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  for (int i = 0; i < 4; ++i) stage.frame();
+  for (auto _ : state) stage.frame();
+  state.counters["drawCalls"] = stage.renderer().lastFrameStats().drawCalls;
+}
+BENCHMARK(BM_FrameStageAlone)->Unit(benchmark::kMillisecond);
+
+void BM_FrameMenuOpen(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  stage.open();
+  Stage::menu()->eye_(true);
+  for (int i = 0; i < 8; ++i) stage.frame();
+  for (auto _ : state) stage.frame();
+  state.counters["drawCalls"] = stage.renderer().lastFrameStats().drawCalls;
+}
+BENCHMARK(BM_FrameMenuOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
