@@ -255,7 +255,7 @@ TEST_F(MenuTest, TheLegendShowsTheFiveTabIconsInARowWithTheirNames) {
 
 namespace {
 
-using MenuDesktopTest = MenuFixture;
+using MenuDesktopTest = MenuVisitFixture;
 
 void pressEscape() { Input::textKey(TextKey::Escape); }
 
@@ -319,7 +319,7 @@ TEST_F(MenuDesktopTest, TheWheelScrollsTheItemList) {
 
 namespace {
 
-using MenuThemeTest = MenuFixture;
+using MenuThemeTest = MenuVisitFixture;
 
 TEST_F(MenuThemeTest, TheEditorRetintsLiveDoneStoresTheColourAndThenClosesTheMenuAgain) {
   open();
