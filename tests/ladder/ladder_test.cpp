@@ -152,33 +152,31 @@ TEST(LadderTest, TheTableIsReadAndEveryNameResolves) {
 
 TEST(LadderTest, EveryFolderHasARowAndAReadmeThatAgrees) {
   const Ladder& l = ladder();
+  // Every folder of engine/ and src/ is on the ladder and has a README.
   for (const char* layer : {"engine", "src"})
     for (const auto& entry : fs::directory_iterator(kRoot / layer)) {
       if (!entry.is_directory()) continue;
       const std::string folder = treePath(entry.path());
-      const Row* r = l.row(folder);
-      if (!r) {
-        ADD_FAILURE() << folder << " has no row in the ladder of docs/architecture.md";
-        continue;
-      }
-      const fs::path readme = entry.path() / "README.md";
-      if (!fs::exists(readme)) {
-        ADD_FAILURE() << folder << " has no README.md";
-        continue;
-      }
-      const std::string text = readText(readme);
-      const auto at = text.find("\nMay include:");
-      if (at == std::string::npos) {
-        ADD_FAILURE() << folder << "/README.md has no \"May include:\" line";
-        continue;
-      }
-      const auto start = at + std::string("\nMay include:").size();
-      auto names = splitList(text.substr(start, text.find('\n', start) - start));
-      auto expected = r->names;
-      std::sort(names.begin(), names.end());
-      std::sort(expected.begin(), expected.end());
-      EXPECT_EQ(names, expected) << folder << "/README.md: its \"May include\" line differs from its ladder row";
+      if (!l.row(folder)) ADD_FAILURE() << folder << " has no row in the ladder of docs/architecture.md";
+      else if (!fs::exists(entry.path() / "README.md")) ADD_FAILURE() << folder << " has no README.md";
     }
+  // A README of a ladder folder (scenes/ and app/ have theirs too) says what its row says.
+  for (const Row& r : l.rows) {
+    const fs::path readme = kRoot / r.folder / "README.md";
+    if (!fs::exists(readme)) continue;
+    const std::string text = readText(readme);
+    const auto at = text.find("\nMay include:");
+    if (at == std::string::npos) {
+      ADD_FAILURE() << r.folder << "/README.md has no \"May include:\" line";
+      continue;
+    }
+    const auto start = at + std::string("\nMay include:").size();
+    auto names = splitList(text.substr(start, text.find('\n', start) - start));
+    auto expected = r.names;
+    std::sort(names.begin(), names.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected) << r.folder << "/README.md: its \"May include\" line differs from its ladder row";
+  }
 }
 
 // Where an #include lands in the tree: beside the including file first, then from the root.
