@@ -28,7 +28,8 @@ class ResourcesManager : public engine::ComponentT<ResourcesManager> {
   // scene (from the folders "eye" and "hands").
   Collection eye, eyes, brows, lips, nose, bangs, hair, clothes, bg, body, xtra, hands;
 
-  // Row per kind 0 to 47: first index in its collection, number of pictures (0: one).
+  // Row per kind 0 to 47: first index in its collection, number of pictures (0: one); filled
+  // from the kind registry's lookup rows at creation.
   std::array<std::array<int, 2>, 48> ItemLookup{};
 
   // Folder addresses: the download base address, "/", the folder name.

@@ -7,6 +7,9 @@
 // unlock flag in the stored settings). Names such as w_hites, b0odnos and GXlitch are
 // therefore spelled exactly as they are here; never rename one.
 //
+// The names, collections and folders below are read from the kind registry
+// (src/core/kind_registry.h), which holds everything else that differs per kind too.
+//
 // Sections:
 //   1. The enumeration
 //   2. Names, keys and item IDs

@@ -1,6 +1,8 @@
 #pragma once
 // VLRUtils: stateless helpers shared by many parts of the app. Other folders reopen the
-// namespace in their own headers for the helpers that belong to them.
+// namespace in their own headers for the helpers that belong to them. The sets of kinds, the
+// native-size rules and the size tables are read from the kind registry
+// (src/core/kind_registry.h).
 //
 // Sections:
 //   1. Fixed sets of item kinds

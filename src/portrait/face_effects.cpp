@@ -61,12 +61,16 @@ void enableGlitch(float colorDrift) {
   glitch->setEnabled(true);
 }
 
-void disableCameraEffect(const std::string& key) {
-  if (key == "GX") disableOnCamera<Glitch>();
-  else if (key == "BM") disableOnCamera<engine::BloomEffect>();
-  else if (key == "CX") disableOnCamera<ColorFX>();
-  else if (key == "BN") disableOnCamera<engine::ThresholdEffect>();
-  else if (key == "RP") disableOnCamera<engine::RampEffect>();
+void disableCameraEffect(kinds::CameraEffect effect) {
+  using enum kinds::CameraEffect;
+  switch (effect) {
+    case glitch: disableOnCamera<Glitch>(); break;
+    case bloom: disableOnCamera<engine::BloomEffect>(); break;
+    case colour: disableOnCamera<ColorFX>(); break;
+    case threshold: disableOnCamera<engine::ThresholdEffect>(); break;
+    case ramp: disableOnCamera<engine::RampEffect>(); break;
+    case none: break;
+  }
 }
 
 void removeGradient(engine::Image* bangs, engine::Image* hair) {

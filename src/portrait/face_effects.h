@@ -5,6 +5,7 @@
 #include "engine/base/math.h"
 #include "engine/gfx/sprite.h"
 #include "engine/ui/image.h"
+#include "src/core/kind_registry.h"
 
 #include <functional>
 #include <optional>
@@ -20,8 +21,8 @@ std::optional<engine::Color> ensureWaterfall(engine::Image& image);
 void ensureWings(engine::Image* first, engine::Image* second, float upperLimit);
 // The glitch on the main camera, switched on with a colour drift.
 void enableGlitch(float colorDrift);
-// Switches off the camera effect of a marker key ("GX", "BM", "CX", "BN", "RP").
-void disableCameraEffect(const std::string& key);
+// Switches off a screen effect on the main camera (the effect of a marker kind).
+void disableCameraEffect(kinds::CameraEffect effect);
 // Takes the four-colour gradient off the bangs and gives the hair and bangs their normal look.
 void removeGradient(engine::Image* bangs, engine::Image* hair);
 // Removes the pattern effect from a picture.

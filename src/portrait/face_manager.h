@@ -15,6 +15,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/image.h"
 #include "src/core/item_type.h"
+#include "src/core/kind_registry.h"
 #include "src/core/undo_info.h"
 #include "src/portrait/tap_handlers.h"
 
@@ -81,7 +82,8 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   void Remove(const std::string& key);
   // The portrait picture that shows a key: the fixed parts first, then the register.
   engine::Image* getImage(const std::string& key);
-  // Places the items whose position depends on the picture's name.
+  // Places the items whose position depends on the picture's name (the kind registry's
+  // placements by name of the key's kind).
   void SetPositionSensitiveItem(UndoInfo& UI, const std::string& key, const std::string& spriteName, bool setBefore);
   void setUndoInfo(engine::Vec2 placement, engine::Image* dup, engine::GameObject* parent, int index,
                    const std::string& key, UndoInfo& hm, bool setBefore);
@@ -123,7 +125,20 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   engine::Image* wornImage(const std::string& key) const;
   int layerOf(const std::string& key) const;  // sibling index of a worn picture, or -1
   void dropSecond(UndoInfo& UI, const std::string& key);
+  // The rule of the kind, read from the kind registry, and its special steps.
   void applyKind(const engine::SpritePtr& newThang, itemType it, const std::string& key, UndoInfo& UI, bool& done);
+  void specialStep(const engine::SpritePtr& newThang, const kinds::Kind& kind, const std::string& key, UndoInfo& UI,
+                   bool keyWasWorn, bool kindWasWorn, bool& done);
+  void wearHands(const engine::SpritePtr& newThang, const kinds::Kind& kind, const std::string& key, UndoInfo& UI,
+                 bool handWorn, bool& done);
+  // The picture of a part the registry names (none for objects that are not pictures), and
+  // the object of any part (the record's first picture for Part::firstPicture).
+  engine::Image* partImage(kinds::Part p) const;
+  engine::GameObject* partObject(kinds::Part p, const UndoInfo& UI) const;
+  int layerValue(const kinds::Layer& layer, const UndoInfo& UI) const;
+  int layerFor(const kinds::LayerRule& rule, const UndoInfo& UI) const;
+  // Finds or creates the pictures of one placement and records them in UI.
+  void place(const kinds::Placement& p, const std::string& key, UndoInfo& UI, bool setBefore);
 
   static inline FaceManager* instance_ = nullptr;
   UndoInfo lastUndo_;

@@ -6,6 +6,7 @@
 #include "engine/io/paths.h"
 #include "engine/io/resources.h"
 #include "src/core/item_type.h"
+#include "src/core/kind_registry.h"
 #include "tests/engine/io/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -94,31 +95,6 @@ const std::map<std::string, std::string> kCollectionFolder = {
     {"eye", "eye"},     {"eyes", "ey"},       {"brows", "ebrows"}, {"lips", "l_ps"},
     {"nose", "n_se"},   {"bangs", "b_"},      {"hair", "bh"},      {"clothes", "clothes"},
     {"bg", "bg"},       {"body", "body"},     {"xtra", "xtra"}};
-
-// The lookup table: first index and count (0: one picture) of kinds 0 to 47.
-struct LookupRow {
-  itemType kind;
-  int first;
-  int count;
-};
-const LookupRow kItemLookup[] = {
-    {itemType::w_hites, 1, 0},       {itemType::eyelid, 2, 0},       {itemType::iris, 0, 0},
-    {itemType::se, 4, 4},            {itemType::Se, 3, 0},           {itemType::xe, 8, 2},
-    {itemType::t_clothes, 9, 8},     {itemType::BOW, 0, 2},          {itemType::chneckwear, 2, 3},
-    {itemType::glasses, 5, 3},       {itemType::overalls, 8, 0},     {itemType::b0odnos, 0, 0},
-    {itemType::bDaid, 1, 0},         {itemType::bood, 2, 0},         {itemType::bubble, 3, 0},
-    {itemType::ctetopband, 4, 2},    {itemType::eear, 6, 4},         {itemType::EPatch, 10, 0},
-    {itemType::flower, 11, 0},       {itemType::harts, 13, 0},       {itemType::hdphones, 15, 0},
-    {itemType::hesidehorn, 16, 3},   {itemType::hrclip, 19, 2},      {itemType::hwrstrand, 21, 0},
-    {itemType::JBandage, 22, 0},     {itemType::msk, 23, 0},         {itemType::P0, 24, 0},
-    {itemType::P1, 25, 0},           {itemType::P2, 26, 0},          {itemType::sl1, 27, 0},
-    {itemType::Sticker, 28, 3},      {itemType::starfreckles, 31, 0}, {itemType::sx_tears, 32, 0},
-    {itemType::unicorn, 33, 0},      {itemType::GXlitch, 12, 0},     {itemType::blush, 0, 0},
-    {itemType::bronzer, 1, 0},       {itemType::BRpierce, 2, 0},     {itemType::ear, 3, 0},
-    {itemType::escar, 4, 0},         {itemType::FGliter, 5, 0},      {itemType::freckles, 6, 0},
-    {itemType::lippiercing, 7, 0},   {itemType::mole, 8, 0},         {itemType::nosepiercing, 9, 0},
-    {itemType::nysepierce, 10, 0},   {itemType::scar, 11, 0},        {itemType::UEye, 12, 0},
-};
 
 // Names that code and item rules ask for by position or by name.
 struct Named {
@@ -214,18 +190,24 @@ TEST_F(PictureLibraryTest, BuiltInFoldersHoldTheirPicturesInOrderAndEveryOneDeco
   }
 }
 
+// The lookup rows of the kind registry (checked against the reference table in kind_registry_test)
+// find pictures of their kind in the pictures that ship.
 TEST_F(PictureLibraryTest, EveryLookupRowFindsPicturesOfItsKindAtItsIndexes) {
-  for (const LookupRow& row : kItemLookup) {
-    const std::string collection(builtInCollection(row.kind));
-    SCOPED_TRACE(std::string(itemTypeName(row.kind)) + " in " + collection);
+  int rows = 0;
+  for (const kinds::Kind& kind : kinds::all()) {
+    if (!kind.lookup.hasRow()) continue;
+    ++rows;
+    const std::string collection(kind.lookup.collection);
+    SCOPED_TRACE(std::string(kind.name) + " in " + collection);
     ASSERT_TRUE(kCollectionFolder.count(collection));
     const Names all = names(kCollectionFolder.at(collection));
-    const int count = row.count == 0 ? 1 : row.count;
-    ASSERT_LE(row.first + count, static_cast<int>(all.size()));
-    for (int i = row.first; i < row.first + count; ++i) {
-      EXPECT_EQ(pictureKey(all[static_cast<std::size_t>(i)]), itemKey(row.kind)) << all[static_cast<std::size_t>(i)];
+    const int count = kind.lookup.count == 0 ? 1 : kind.lookup.count;
+    ASSERT_LE(kind.lookup.first + count, static_cast<int>(all.size()));
+    for (int i = kind.lookup.first; i < kind.lookup.first + count; ++i) {
+      EXPECT_EQ(pictureKey(all[static_cast<std::size_t>(i)]), kind.key()) << all[static_cast<std::size_t>(i)];
     }
   }
+  EXPECT_EQ(rows, 48);
 }
 
 TEST_F(PictureLibraryTest, NamedPicturesSitWhereTheCodeLooksForThem) {

@@ -5,6 +5,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/world.h"
 #include "tests/support/engine_reset.h"
+#include "tests/support/kind_tables.h"
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,19 @@ TEST_F(ResourcesManagerTest, UrlFromNameFollowsThePrefixOrderCaseSensitively) {
   };
   for (const auto& [name, folder] : cases)
     EXPECT_EQ(ResourcesManager::getUrlFromName(name), std::string("https://cdn.example/v2/") + folder) << name;
+}
+
+// The download folder of every kind (reference table) is the folder of a name that begins with
+// its key.
+TEST_F(ResourcesManagerTest, UrlFromNameAgreesWithEveryKindsDownloadFolder) {
+  ASSERT_TRUE(Config::setOverride("assets.base_url=\"https://cdn.example/v2\""));
+  const auto rows = vellory::test::tableRows(vellory::test::kKindsTable);
+  ASSERT_EQ(rows.size(), 84u);
+  for (const auto& row : rows) {
+    const std::string key = row[2].substr(1, 2);  // "w_" -> w_
+    EXPECT_EQ(ResourcesManager::getUrlFromName(key + "x"), "https://cdn.example/v2/" + row[4]) << key;
+    EXPECT_EQ(ResourcesManager::getUrlFromName(key), "https://cdn.example/v2/" + row[4]) << key;
+  }
 }
 
 TEST_F(ResourcesManagerTest, GetSpriteHonoursTheUnlockFlags) {

@@ -1,5 +1,7 @@
 #include "src/core/item_type.h"
 
+#include "tests/support/kind_tables.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,56 +12,28 @@
 
 namespace {
 
-struct KindCase {
-  int value;
-  const char* name;
-  const char* key;
-};
+using vellory::test::tableRows;
+using vellory::test::unquote;
 
-// Every kind as saves, item IDs and the portrait's slots know it.
-const KindCase kKinds[] = {
-    {0, "w_hites", "w_"},        {1, "eyelid", "ey"},         {2, "iris", "ir"},
-    {3, "se", "se"},             {4, "Se", "Se"},             {5, "xe", "xe"},
-    {6, "t_clothes", "t_"},      {7, "BOW", "BO"},            {8, "chneckwear", "ch"},
-    {9, "glasses", "gl"},        {10, "overalls", "ov"},      {11, "b0odnos", "b0"},
-    {12, "bDaid", "bD"},         {13, "bood", "bo"},          {14, "bubble", "bu"},
-    {15, "ctetopband", "ct"},    {16, "eear", "ee"},          {17, "EPatch", "EP"},
-    {18, "flower", "fl"},        {19, "harts", "ha"},         {20, "hdphones", "hd"},
-    {21, "hesidehorn", "he"},    {22, "hrclip", "hr"},        {23, "hwrstrand", "hw"},
-    {24, "JBandage", "JB"},      {25, "msk", "ms"},           {26, "P0", "P0"},
-    {27, "P1", "P1"},            {28, "P2", "P2"},            {29, "sl1", "sl"},
-    {30, "Sticker", "St"},       {31, "starfreckles", "st"},  {32, "sx_tears", "sx"},
-    {33, "unicorn", "un"},       {34, "GXlitch", "GX"},       {35, "blush", "bl"},
-    {36, "bronzer", "br"},       {37, "BRpierce", "BR"},      {38, "ear", "ea"},
-    {39, "escar", "es"},         {40, "FGliter", "FG"},       {41, "freckles", "fr"},
-    {42, "lippiercing", "li"},   {43, "mole", "mo"},          {44, "nosepiercing", "no"},
-    {45, "nysepierce", "ny"},    {46, "scar", "sc"},          {47, "UEye", "UE"},
-    {48, "ebrow", "eb"},         {49, "bh_air", "bh"},        {50, "b_ngs", "b_"},
-    {51, "e_ye", "e_"},          {52, "l_p", "l_"},           {53, "n_se", "n_"},
-    {54, "wdEluxeScript", "wd"}, {55, "wfFallScript", "wf"},  {56, "FRGradient", "FR"},
-    {57, "bg", "bg"},            {58, "BNry", "BN"},          {59, "BMlm", "BM"},
-    {60, "RPamp", "RP"},         {61, "CXolor", "CX"},        {62, "skin", "sk"},
-    {63, "CHIN", "CH"},          {64, "HD", "HD"},            {65, "BY_ODY", "BY"},
-    {66, "cyborg", "cy"},        {67, "braces", "br"},        {68, "maid", "ma"},
-    {69, "veil", "ve"},          {70, "Zt", "Zt"},            {71, "HANDS", "HA"},
-    {72, "Halo", "Ha"},          {73, "WINGS", "WI"},         {74, "Moon", "Mo"},
-    {75, "elashes", "el"},       {76, "ELiner", "EL"},        {77, "EShadow", "ES"},
-    {78, "P3", "P3"},            {79, "P4", "P4"},            {80, "P5", "P5"},
-    {81, "P6", "P6"},            {82, "P7", "P7"},            {83, "P8", "P8"},
-};
-
-TEST(ItemType, EveryKindHasItsNumberNameAndKey) {
-  ASSERT_EQ(std::size(kKinds), 84u);
+// Every kind as saves, item IDs and the portrait's slots know it: the reference table (value,
+// enumerator, key, built-in collection, download folder).
+TEST(ItemType, EveryKindHasItsNumberNameKeyCollectionAndFolder) {
+  const auto rows = tableRows(vellory::test::kKindsTable);
+  ASSERT_EQ(rows.size(), 84u);
   ASSERT_EQ(itemTypeCount, 84);
   ASSERT_EQ(allItemTypes().size(), 84u);
-  for (const KindCase& c : kKinds) {
-    SCOPED_TRACE(c.name);
-    const itemType it = static_cast<itemType>(c.value);
-    EXPECT_EQ(static_cast<int>(allItemTypes()[static_cast<std::size_t>(c.value)]), c.value);
-    EXPECT_EQ(itemTypeName(it), c.name);
-    EXPECT_EQ(itemKey(it), c.key);
-    EXPECT_EQ(parseItemType(c.name), it);
-    EXPECT_EQ(itemTypeFromInt(c.value), it);
+  for (const auto& row : rows) {
+    const int value = std::stoi(row[0]);
+    const std::string name = unquote(row[1]);
+    SCOPED_TRACE(name);
+    const itemType it = static_cast<itemType>(value);
+    EXPECT_EQ(static_cast<int>(allItemTypes()[static_cast<std::size_t>(value)]), value);
+    EXPECT_EQ(itemTypeName(it), name);
+    EXPECT_EQ(itemKey(it), unquote(row[2]));
+    EXPECT_EQ(parseItemType(name), it);
+    EXPECT_EQ(itemTypeFromInt(value), it);
+    EXPECT_EQ(builtInCollection(it), row[3] == "-" ? "" : row[3]);
+    EXPECT_EQ(downloadFolder(it), row[4]);
   }
 }
 
@@ -112,52 +86,6 @@ TEST(ItemType, ItemIdIsNameUnderscoreIndex) {
   EXPECT_EQ(itemId(itemType::w_hites, 0), "w_hites_0");
   EXPECT_EQ(itemId(itemType::BY_ODY, 12), "BY_ODY_12");
   EXPECT_EQ(itemId(itemType::sx_tears, 101), "sx_tears_101");
-}
-
-// The download folder rule of the resource lookup, tested on the picture name's beginning.
-std::string folderForName(const std::string& n) {
-  auto starts = [&n](std::initializer_list<const char*> prefixes) {
-    for (const char* p : prefixes)
-      if (n.rfind(p, 0) == 0) return true;
-    return false;
-  };
-  if (starts({"b_"})) return "bangs";
-  if (starts({"bh"})) return "hair";
-  if (starts({"HA"})) return "hands";
-  if (starts({"l_"})) return "lips";
-  if (starts({"eb"})) return "brow";
-  if (starts({"P"})) return "effects";
-  if (starts({"ir", "se"})) return "eye";
-  if (starts({"br", "cy", "ea"})) return "body";
-  if (starts({"e_", "el", "EL", "ES"})) return "lash";
-  if (starts({"ch", "hr", "ma", "t_", "ve", "Zt"})) return "clothes";
-  return "misc";
-}
-
-TEST(ItemType, DownloadFolderAgreesWithTheNameRule) {
-  for (itemType it : allItemTypes())
-    EXPECT_EQ(downloadFolder(it), folderForName(std::string(itemKey(it)))) << itemTypeName(it);
-}
-
-TEST(ItemType, BuiltInCollectionsCoverTheirKindRanges) {
-  auto expected = [](int v) -> std::string {
-    if (v <= 5) return "eye";
-    if (v <= 10) return "clothes";
-    if (v <= 34) return "xtra";
-    if (v <= 47) return "body";
-    switch (v) {
-      case 48: return "brows";
-      case 49: return "hair";
-      case 50: return "bangs";
-      case 51: return "eyes";
-      case 52: return "lips";
-      case 53: return "nose";
-      case 57: return "bg";
-      default: return "";
-    }
-  };
-  for (itemType it : allItemTypes())
-    EXPECT_EQ(builtInCollection(it), expected(static_cast<int>(it))) << itemTypeName(it);
 }
 
 TEST(ItemType, WornItemKeyComesFromThePictureUnlessBloomOrNoPicture) {

@@ -1,5 +1,7 @@
 #include "src/core/vlr_utils.h"
 
+#include "tests/support/kind_tables.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -98,21 +100,19 @@ TEST(VLRUtilsNative, SetNativeByKeyAlsoKeepsBackHairSized) {
     EXPECT_TRUE(VLRUtils::setNativeDressManager(other)) << other;
 }
 
+using vellory::test::unquote;
+
+// The reference table of bang size ranges.
 TEST(VLRUtilsSizes, BangDimensionsTable) {
-  const std::map<std::string, std::pair<float, float>> expected = {
-      {"b_1", {72, 200}},      {"b_2", {30, 200}},           {"b_3", {150, 150}},
-      {"b_4", {50, 278}},      {"b_5", {50, 200}},           {"b_6", {60, 200}},
-      {"b_7", {70, 308}},      {"b_8", {50, 190}},           {"b_9", {62, 200}},
-      {"b_91", {90, 200}},     {"b_92", {65, 200}},          {"b_curl", {100, 150}},
-      {"b_elf", {60, 250}},    {"b_floof", {40, 170}},       {"b_hallucineon", {70, 280}},
-      {"b_infront", {70, 250}}, {"b_pulledback", {40, 150}}, {"b_toopoor", {72, 220}},
-  };
+  const auto rows = vellory::test::tableRows(vellory::test::kBangSizesTable);
+  ASSERT_EQ(rows.size(), 18u);
   const auto bangs = VLRUtils::getBangDimensions();
-  ASSERT_EQ(bangs.size(), expected.size());
-  for (const auto& [name, range] : expected) {
+  ASSERT_EQ(bangs.size(), rows.size());
+  for (const auto& row : rows) {
+    const std::string name = unquote(row[0]);
     ASSERT_TRUE(bangs.contains(name)) << name;
-    EXPECT_EQ(bangs.at(name).widthRange, range.first) << name;
-    EXPECT_EQ(bangs.at(name).heightRange, range.second) << name;
+    EXPECT_EQ(bangs.at(name).widthRange, std::stof(row[1])) << name;
+    EXPECT_EQ(bangs.at(name).heightRange, std::stof(row[2])) << name;
   }
   EXPECT_FALSE(bangs.contains("b_10"));
   EXPECT_FALSE(bangs.contains("B_1"));
@@ -123,20 +123,15 @@ TEST(VLRUtilsSizes, BangDimensionsTable) {
   EXPECT_EQ(b7.sizeAt({500, 400}, 0.5f), engine::Vec2(535, 554));
 }
 
+// The reference table of back-hair size ranges.
 TEST(VLRUtilsSizes, HairDimensionsTable) {
-  const std::map<std::string, engine::Vec4> expected = {
-      {"bh1", {72, 348, 1080, 1229}},      {"bh2", {41, 311, 1125, 1228}},
-      {"bh3", {42, 492, 1085, 1509}},      {"bh4", {52, 435, 1064, 1554}},
-      {"bh5", {80, 431, 1146, 1418}},      {"bh6", {35, 243, 1105, 1908}},
-      {"bh7", {49, 148, 1227, 1930}},      {"bh8", {37, 177, 1080, 1045}},
-      {"bh9", {62, 126, 1059, 967}},       {"bh99", {65, 249, 1051, 1861}},
-      {"bhgab", {65, 358, 1248, 1473}},    {"bhpig", {49, 300, 1240, 1300}},
-      {"bhselena", {88, 233, 1189, 1796}}, {"bhside", {123, 300, 1228, 1478}},
-      {"bhtoopoor", {101, 350, 1092, 1581}},
-  };
+  const auto rows = vellory::test::tableRows(vellory::test::kHairSizesTable);
+  ASSERT_EQ(rows.size(), 15u);
   auto hair = VLRUtils::getHairDimensions();
-  ASSERT_EQ(hair.size(), expected.size());
-  for (const auto& [name, v] : expected) {
+  ASSERT_EQ(hair.size(), rows.size());
+  for (const auto& row : rows) {
+    const std::string name = unquote(row[0]);
+    const engine::Vec4 v(std::stof(row[1]), std::stof(row[2]), std::stof(row[3]), std::stof(row[4]));
     ASSERT_TRUE(hair.contains(name)) << name;
     const auto& h = hair.at(name);
     EXPECT_EQ(engine::Vec4(h.widthRange, h.heightRange, h.baseWidth, h.baseHeight), v) << name;
