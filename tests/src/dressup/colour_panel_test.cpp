@@ -23,6 +23,18 @@ TEST_F(ColourPanelTest, OpeningSwapsThePanelsAndCancelReturns) {
   EXPECT_EQ(cancel()->onClick.listenerCount(), 0u);  // each opening starts clean
 }
 
+TEST_F(ColourPanelTest, DoneKeepsTheChangeAndClosesTheMenu) {
+  UndoInfo ui = wear(pic("clothes", "glasses_circle"), itemType::glasses);
+  cpa->UpdateColor(Hsv{0.3f, 1, 1, 1});
+  const Color tint = ui.set->color();
+  panel->child(1)->getComponent<Button>()->onClick.invoke();
+  frames(24);
+  EXPECT_EQ(engine::SceneManager::getSceneByBuildIndex(1), nullptr);
+  EXPECT_EQ(engine::SceneManager::getSceneByName("master"), nullptr);
+  ASSERT_EQ(fm->xtraStuff.count("gl"), 1u);
+  EXPECT_EQ(fm->xtraStuff.at("gl")->color(), tint);
+}
+
 TEST_F(ColourPanelTest, BackgroundsFadeOutUnlessTheirThirdLetterIsP) {
   struct Case {
     const char* picture;
