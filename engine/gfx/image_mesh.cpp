@@ -1,5 +1,6 @@
 #include "engine/gfx/image_mesh.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -110,10 +111,29 @@ class MeshWriter {
   std::uint8_t color_[4];
 };
 
+// The parts of the sprite inside the cover rectangles, each mapped onto its share of `r`.
+void coveredQuads(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
+  const Sprite& sprite = *in.sprite;
+  const auto tw = static_cast<float>(sprite.texture->width());
+  const auto th = static_cast<float>(sprite.texture->height());
+  const Rect& s = sprite.rect;
+  if (tw <= 0 || th <= 0 || !hasArea(s)) return;
+  MeshWriter writer(in, out);
+  for (const Rect& c : *in.cover) {
+    const float x0 = std::max(c.x, s.x), x1 = std::min(c.x + c.width, s.x + s.width);
+    const float y0 = std::max(c.y, s.y), y1 = std::min(c.y + c.height, s.y + s.height);
+    if (!(x1 > x0 && y1 > y0)) continue;
+    const Vec2 posMin{r.x + (x0 - s.x) / s.width * r.width, r.y + (y0 - s.y) / s.height * r.height};
+    const Vec2 posMax{r.x + (x1 - s.x) / s.width * r.width, r.y + (y1 - s.y) / s.height * r.height};
+    writer.quad(posMin, posMax, {x0 / tw, y0 / th}, {x1 / tw, y1 / th});
+  }
+}
+
 void simpleQuad(const ImageMeshInput& in, MeshOut& out, bool preserveAspect) {
   if (!hasArea(in.rect)) return;
   const SpriteUv uv = spriteUv(in.sprite);
   const Rect r = preserveAspect ? fitAspect(in.rect, uv.size) : in.rect;
+  if (in.cover && in.sprite && in.sprite->texture) return coveredQuads(in, out, r);
   MeshWriter(in, out).quad(r.min(), r.max(), {uv.outer.x, uv.outer.y}, {uv.outer.z, uv.outer.w});
 }
 

@@ -31,6 +31,9 @@ struct ImageMeshInput {
   // The reference pixels per unit of the canvas; border and tile sizes are sprite pixels
   // times referencePixelsPerUnit / sprite->pixelsPerUnit.
   float referencePixelsPerUnit = 100.0f;
+  // Simple meshes: the texture's rectangles worth drawing (Texture::coverRects). Only the
+  // parts of the sprite inside them are drawn; the rest is fully transparent. nullptr: all.
+  const std::vector<Rect>* cover = nullptr;
 };
 
 void buildSimpleMesh(const ImageMeshInput& in, MeshOut& out);

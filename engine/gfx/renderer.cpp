@@ -105,6 +105,19 @@ void uploadPixels(const Texture& texture) {
                GL_UNSIGNED_BYTE, flipped.data());
 }
 
+// The pixels a command's triangles cover (overlaps counted as often as they are drawn).
+double triangleArea(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
+                    const DrawCommand& command) {
+  double area = 0;
+  const std::size_t end = static_cast<std::size_t>(command.firstIndex) + command.indexCount;
+  for (std::size_t i = command.firstIndex; i + 2 < end; i += 3) {
+    const Vec2 a = vertices[indices[i]].position, b = vertices[indices[i + 1]].position,
+               c = vertices[indices[i + 2]].position;
+    area += std::abs(static_cast<double>((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y))) * 0.5;
+  }
+  return area;
+}
+
 // Starts decoding every picture of the list that is not on the GPU yet, so that they decode
 // side by side on the workers while the first of them uploads.
 void prefetchTextures(const DrawList& list, std::uint32_t context) {
@@ -527,6 +540,7 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, float
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
+    stats.shadedPixels += triangleArea(vertices, indices, command);
   }
 }
 
@@ -553,6 +567,7 @@ void Renderer::Impl::drawFullScreen(const Material& material, const Texture& sou
   glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
   stats.vertices += 4;
+  stats.shadedPixels += static_cast<double>(width) * static_cast<double>(height);
 }
 
 Renderer::Renderer() : impl_(std::make_unique<Impl>()) {}

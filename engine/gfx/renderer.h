@@ -91,9 +91,12 @@ class Renderer {
   void finish();
 
   // Everything the last render() submitted, post passes included (four vertices each).
+  // shadedPixels: the area of every triangle drawn, in target pixels (a full-screen quad is
+  // width x height), so shadedPixels / (width x height) is the frame's overdraw in screens.
   struct Stats {
     int drawCalls = 0;
     int vertices = 0;
+    double shadedPixels = 0;
   };
   const Stats& lastFrameStats() const { return stats_; }
 

@@ -2,6 +2,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/worker_pool.h"
+#include "engine/gfx/cover_shape.h"
 #include "engine/gfx/detail/gpu_resources.h"
 
 #include <algorithm>
@@ -67,36 +68,51 @@ std::shared_ptr<Texture> Texture::createDeferred(int width, int height, PixelSou
   return texture;
 }
 
-// The pixels in `order`, from a prefetch on its way or decoded now, in the declared size.
+// The pixels in `order`, from a prefetch on its way or decoded now, in the declared size;
+// the cover rectangles come with the first of them.
 ImageData Texture::fetch(RowOrder order) const {
   Result<ImageData> result = makeError("no pixels");
   RowOrder produced = order;
   if (pending_.valid()) {
-    result = pending_.get();
+    Fetched fetched = pending_.get();
+    result = std::move(fetched.pixels);
+    if (result && !cover_) cover_ = std::move(fetched.cover);
     produced = RowOrder::BottomFirst;
   } else {
     result = source_(order);
   }
+  const std::size_t declaredBytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
   if (!result) {
     log::warnOnce("texture.fetch." + name_, "texture '" + name_ + "' has no pixels (" + result.error() +
                                                 "); it draws transparent");
-    return ImageData{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)};
+    cover_.emplace();
+    return ImageData{width_, height_, std::vector<std::uint8_t>(declaredBytes, 0)};
   }
   ImageData image = std::move(result).value();
-  if (produced != order) flipRowsInPlace(image);
   if (image.width != width_ || image.height != height_) {
     log::warnOnce("texture.fetch.size." + name_, "texture '" + name_ + "' was declared " + std::to_string(width_) + " x " +
                                                      std::to_string(height_) + " but its pixels are " +
                                                      std::to_string(image.width) + " x " + std::to_string(image.height));
-    ImageData fitted{width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0)};
+    ImageData fitted{width_, height_, std::vector<std::uint8_t>(declaredBytes, 0)};
     const std::size_t row = static_cast<std::size_t>(std::min(width_, image.width)) * 4;
     for (int y = 0; y < std::min(height_, image.height); ++y) {
       std::copy_n(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 4),
                   row, fitted.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * static_cast<std::size_t>(width_) * 4));
     }
     image = std::move(fitted);
+    cover_.reset();
   }
+  if (!cover_) cover_ = engine::coverRects(image, produced);
+  if (produced != order) flipRowsInPlace(image);
   return image;
+}
+
+const std::vector<Rect>* Texture::coverRects() const {
+  if (renderTexture_) return nullptr;
+  if (cover_) return &*cover_;
+  if (source_ && !kept_) return nullptr;
+  cover_ = engine::coverRects(image_, RowOrder::TopFirst);
+  return &*cover_;
 }
 
 const ImageData& Texture::image() const {
@@ -109,7 +125,11 @@ const ImageData& Texture::image() const {
 
 void Texture::prefetch() const {
   if (!source_ || kept_ || pending_.valid() || !staged_.rgba.empty()) return;
-  pending_ = WorkerPool::shared().run([source = source_] { return source(RowOrder::BottomFirst); });
+  pending_ = WorkerPool::shared().run([source = source_] {
+    Fetched fetched{source(RowOrder::BottomFirst), {}};
+    if (fetched.pixels) fetched.cover = engine::coverRects(*fetched.pixels, RowOrder::BottomFirst);
+    return fetched;
+  });
 }
 
 const ImageData& Texture::uploadPixels(RowOrder& order) const {
@@ -146,6 +166,7 @@ void Texture::setImage(ImageData image) {
   height_ = image_.height;
   source_ = nullptr;
   pending_ = {};
+  cover_.reset();
   releaseUploadPixels();
   ++version_;
 }

@@ -8,12 +8,14 @@
 // prefetched), uploaded, and let go again; image() decodes them for a reader and keeps them
 // from then on.
 
+#include "engine/base/math.h"
 #include "engine/base/result.h"
 
 #include <cstdint>
 #include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +64,9 @@ class Texture {
   // Deferred textures: starts decoding on the shared worker pool unless the pixels are
   // there or on their way. Does nothing for other textures.
   void prefetch() const;
+  // The rectangles worth drawing (cover_shape.h), known once the pixels have been seen:
+  // nullptr before that (a deferred texture not decoded yet) and for render textures.
+  const std::vector<Rect>* coverRects() const;
   // True while the CPU side holds no pixels (a deferred texture not read back).
   bool isDeferred() const { return static_cast<bool>(source_) && !kept_; }
   // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
@@ -97,6 +102,10 @@ class Texture {
 
  private:
   friend class RenderTarget;
+  struct Fetched {
+    Result<ImageData> pixels;
+    std::vector<Rect> cover;
+  };
   Texture(ImageData image, std::string name, bool renderTexture);
   ImageData fetch(RowOrder order) const;
 
@@ -106,7 +115,8 @@ class Texture {
   PixelSource source_;                         // deferred textures only
   mutable bool kept_ = false;                  // image() was read: image_ holds the pixels
   mutable ImageData staged_;                   // bottom row first, between upload calls
-  mutable std::future<Result<ImageData>> pending_;  // a prefetch on its way
+  mutable std::future<Fetched> pending_;      // a prefetch on its way
+  mutable std::optional<std::vector<Rect>> cover_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
   bool renderTexture_ = false;

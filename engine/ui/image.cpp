@@ -5,6 +5,17 @@
 #include <nlohmann/json.hpp>
 
 namespace engine {
+namespace {
+
+// The built-in interface shaders leave a pixel of alpha 0 untouched, so such pixels need no
+// drawing; an effect's shader may sample elsewhere or draw them.
+bool skipsTransparentPixels(const MaterialPtr& material) {
+  if (!material || !material->shader()) return true;
+  const ShaderPtr& shader = material->shader();
+  return shader == Shader::uiDefault() || shader == Shader::uiAdditive();
+}
+
+}  // namespace
 
 void Image::setSprite(SpritePtr sprite) {
   if (sprite_ == sprite) return;
@@ -52,6 +63,7 @@ void Image::populateMesh(MeshOut& out, const Mat4& world, Color tint) const {
   in.toTarget = world;
   in.preserveAspect = preserveAspect_;
   in.pixelsPerUnitMultiplier = ppuMultiplier_;
+  if (sprite_ && sprite_->texture && skipsTransparentPixels(material())) in.cover = sprite_->texture->coverRects();
   const bool bordered = sprite_ && sprite_->hasBorder();
   switch (type_) {
     case Type::Simple: buildSimpleMesh(in, out); break;

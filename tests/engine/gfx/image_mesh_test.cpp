@@ -95,6 +95,35 @@ TEST(SimpleMesh, CornersCarryTheSpriteRectUvs) {
   }
 }
 
+// Cover rectangles cut the quad: only their part inside the sprite rect is drawn, at the
+// positions and uvs the whole quad has there.
+TEST(SimpleMesh, CoverRectanglesDrawOnlyTheirPartOfTheSprite) {
+  const SpritePtr sprite = atlasSprite();  // texture 200 x 100, sprite rect x 50 to 150
+  const std::vector<Rect> cover = {{0, 0, 60, 10}, {100, 50, 20, 50}, {160, 0, 40, 100}};
+  ImageMeshInput in;
+  in.sprite = sprite.get();
+  in.rect = {10, 20, 100, 50};
+  in.cover = &cover;
+  MeshOut mesh;
+  buildSimpleMesh(in, mesh);
+  ASSERT_EQ(mesh.vertices.size(), 8u) << "the third rectangle lies outside the sprite";
+  // First: texture x 50 to 60, y 0 to 10 -> a tenth of the width, a tenth of the height.
+  expectVec(mesh.vertices[0].position, {10, 20}, "first min");
+  expectVec(mesh.vertices[2].position, {20, 25}, "first max");
+  expectVec(mesh.vertices[2].uv, {0.3f, 0.1f}, "first max uv");
+  // Second: texture x 100 to 120, y 50 to 100.
+  expectVec(mesh.vertices[4].position, {60, 45}, "second min");
+  expectVec(mesh.vertices[6].position, {80, 70}, "second max");
+  expectVec(mesh.vertices[4].uv, {0.5f, 0.5f}, "second min uv");
+  expectVec(mesh.vertices[6].uv, {0.6f, 1.0f}, "second max uv");
+
+  const std::vector<Rect> nothing;
+  in.cover = &nothing;
+  mesh.clear();
+  buildSimpleMesh(in, mesh);
+  EXPECT_TRUE(mesh.vertices.empty()) << "a fully transparent picture draws nothing";
+}
+
 TEST(SimpleMesh, AppendsToAMeshThatAlreadyHoldsVertices) {
   const SpritePtr sprite = squareSprite();
   ImageMeshInput in;

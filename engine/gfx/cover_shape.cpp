@@ -1,0 +1,72 @@
+#include "engine/gfx/cover_shape.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+constexpr int kBandRows = 16;     // rows of a band
+constexpr int kMergeGap = 12;     // columns: runs closer than this are drawn as one
+constexpr int kMaxRunsPerBand = 6;
+
+struct Run {
+  int from, to;  // columns, to exclusive
+};
+
+}  // namespace
+
+std::vector<Rect> coverRects(const ImageData& image, RowOrder order) {
+  std::vector<Rect> rects;
+  const int w = image.width, h = image.height;
+  if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+    return rects;
+  }
+  // A pixel is worth drawing when it or one of its eight neighbours is visible: bilinear
+  // sampling reads no further. Bands partition the rows, runs the columns, so no pixel is
+  // drawn twice.
+  std::vector<std::uint8_t> used(static_cast<std::size_t>(w));
+  for (int band = 0; band < h; band += kBandRows) {
+    const int bandEnd = std::min(h, band + kBandRows);
+    std::fill(used.begin(), used.end(), 0);
+    int first = h, last = -1;  // visible rows (from the bottom) from one below to one above the band
+    for (int y = std::max(0, band - 1); y < std::min(h, bandEnd + 1); ++y) {
+      const int row = order == RowOrder::BottomFirst ? y : h - 1 - y;
+      const std::uint8_t* alpha = image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4 + 3;
+      bool any = false;
+      for (int x = 0; x < w; ++x) {
+        if (!alpha[static_cast<std::size_t>(x) * 4]) continue;
+        any = true;
+        for (int n = std::max(0, x - 1); n <= std::min(w - 1, x + 1); ++n) used[static_cast<std::size_t>(n)] = 1;
+      }
+      if (any) {
+        first = std::min(first, y);
+        last = y;
+      }
+    }
+    if (last < 0) continue;
+    const int low = std::max(band, first - 1);
+    const int high = std::min(bandEnd - 1, last + 1);
+    if (low > high) continue;
+
+    std::vector<Run> runs;
+    for (int x = 0; x < w;) {
+      if (!used[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end < w && used[static_cast<std::size_t>(end)]) ++end;
+      if (!runs.empty() && x - runs.back().to < kMergeGap) runs.back().to = end;
+      else runs.push_back({x, end});
+      x = end;
+    }
+    if (static_cast<int>(runs.size()) > kMaxRunsPerBand) runs = {{runs.front().from, runs.back().to}};
+    for (const Run& run : runs) {
+      rects.push_back({static_cast<float>(run.from), static_cast<float>(low), static_cast<float>(run.to - run.from),
+                       static_cast<float>(high + 1 - low)});
+    }
+  }
+  return rects;
+}
+
+}  // namespace engine
