@@ -1,7 +1,8 @@
 // Frames of the real portrait stage at 1080 x 1920, in this process and headless, against
 // one full-screen blended textured quad of the same size (the unit the ratios are taken in).
 // Each timed frame is waited for on the GPU. Counters: drawCalls, overdraw (screens of
-// pixels shaded per frame, from the renderer's statistics).
+// pixels shaded per frame, from the renderer's statistics, unclipped), redrawn (screens
+// drawn afresh per frame: 1 for a whole frame, the changed share for a partial one).
 //
 // - BM_FullScreenQuad: one 1080 x 1920 picture with alpha, blended over the cleared screen.
 // - BM_StageFullFrameAfterTap: a tap, then every frame redrawn whole while the face turns.
@@ -77,17 +78,21 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "run.vs") << setup << "benchframes\n";
   Renderer::Stats last;
-  double shaded = 0;
+  double shaded = 0, redrawn = 0;
   long frames = 0;
   scenes::registerScriptCommands();
   Script::addCommand({.name = "benchframes", .usage = "", .doc = "time frames (benchmarks only)", .frames = "any", .arity = 0},
                      [&](const std::vector<std::string>&) -> std::string {
                        for (auto _ : state) {
-                         if (redraws == Redraws::Whole) App::requestRedraw();
+                         if (redraws == Redraws::Whole) {
+                           App::requestRedraw();
+                           App::renderer()->discardRetained();
+                         }
                          App::step();
                          App::renderer()->finish();
                          last = App::renderer()->lastFrameStats();
                          shaded += last.shadedPixels;
+                         redrawn += static_cast<double>(last.redrawnPixels);
                          ++frames;
                        }
                        return {};
@@ -103,7 +108,9 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
   config.registerScenes = [] { scenes::registerStageScene(); };
   if (App::run(config, o) != 0) state.SkipWithError("the stage run failed");
   state.counters["drawCalls"] = last.drawCalls;
-  state.counters["overdraw"] = frames ? shaded / frames / (static_cast<double>(kWidth) * kHeight) : 0;
+  const double screen = static_cast<double>(kWidth) * kHeight;
+  state.counters["overdraw"] = frames ? shaded / frames / screen : 0;
+  state.counters["redrawn"] = frames ? redrawn / frames / screen : 0;
 }
 
 void BM_StageFullFrameAfterTap(benchmark::State& state) {

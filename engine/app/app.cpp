@@ -70,6 +70,7 @@ void draw() {
   frame.drawList = &running->drawList;
   if (camera) frame.postPasses = camera->postPasses();
   frame.time = Time::time();
+  frame.retained = true;  // only what changed since the last frame is drawn again
   running->renderer->render(frame);
   running->drewThisFrame = true;
 }

@@ -18,6 +18,7 @@ void DrawList::addMesh(const Vertex* vertices, std::size_t vertexCount,
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   DrawCommand& command = commandFor(texture, material);
+  meshes_.push_back({base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1)});
   for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
   command.indexCount += static_cast<std::uint32_t>(indexCount);
 }
@@ -33,6 +34,7 @@ void DrawList::addQuads(const Vertex* vertices, std::size_t vertexCount, const T
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   DrawCommand& command = commandFor(texture, material);
+  meshes_.push_back({base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1)});
   for (std::uint32_t q = 0; q < vertexCount; q += 4) {
     const std::uint32_t v = base + q;
     indices_.insert(indices_.end(), {v, v + 1, v + 2, v + 2, v + 3, v});
@@ -44,6 +46,7 @@ void DrawList::clear() {
   vertices_.clear();
   indices_.clear();
   commands_.clear();
+  meshes_.clear();
   textures_.clear();
   materials_.clear();
   stencilRef_ = 0;

@@ -32,6 +32,13 @@ struct DrawCommand {
   bool writesStencil = false;
 };
 
+// One mesh as it was added: its vertices and the command that draws it.
+struct DrawMesh {
+  std::uint32_t firstVertex = 0;
+  std::uint32_t vertexCount = 0;
+  std::uint32_t command = 0;  // index into commands()
+};
+
 class DrawList {
  public:
   // Appends a triangle mesh (indices relative to the given vertices). A mesh with an index
@@ -52,6 +59,8 @@ class DrawList {
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }
   const std::vector<DrawCommand>& commands() const { return commands_; }
+  // Every addMesh and addQuads call that added something, in order.
+  const std::vector<DrawMesh>& meshes() const { return meshes_; }
 
   // Keeps the textures and materials alive until the list is cleared.
   void retain(const TexturePtr& t) { textures_.push_back(t); }
@@ -62,6 +71,7 @@ class DrawList {
   std::vector<Vertex> vertices_;
   std::vector<std::uint32_t> indices_;
   std::vector<DrawCommand> commands_;
+  std::vector<DrawMesh> meshes_;
   std::vector<TexturePtr> textures_;
   std::vector<MaterialPtr> materials_;
   std::uint8_t stencilRef_ = 0;

@@ -111,6 +111,12 @@ class MeshWriter {
   std::uint8_t color_[4];
 };
 
+// True when the transform keeps horizontal lines horizontal and vertical ones vertical (no
+// turn about z or x). Cover rectangles of neighbouring bands meet along horizontal edges at
+// different corners; only under such a transform do those edges stay exactly level, so that
+// the two sides share every pixel of the seam without a crack or a pixel drawn twice.
+bool keepsRowsLevel(const Mat4& m) { return m[0][1] == 0.0f && m[1][0] == 0.0f; }
+
 // The parts of the sprite inside the cover rectangles, each mapped onto its share of `r`.
 void coveredQuads(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
   const Sprite& sprite = *in.sprite;
@@ -133,7 +139,7 @@ void simpleQuad(const ImageMeshInput& in, MeshOut& out, bool preserveAspect) {
   if (!hasArea(in.rect)) return;
   const SpriteUv uv = spriteUv(in.sprite);
   const Rect r = preserveAspect ? fitAspect(in.rect, uv.size) : in.rect;
-  if (in.cover && in.sprite && in.sprite->texture) return coveredQuads(in, out, r);
+  if (in.cover && in.sprite && in.sprite->texture && keepsRowsLevel(in.toTarget)) return coveredQuads(in, out, r);
   MeshWriter(in, out).quad(r.min(), r.max(), {uv.outer.x, uv.outer.y}, {uv.outer.z, uv.outer.w});
 }
 

@@ -33,6 +33,7 @@ struct ImageMeshInput {
   float referencePixelsPerUnit = 100.0f;
   // Simple meshes: the texture's rectangles worth drawing (Texture::coverRects). Only the
   // parts of the sprite inside them are drawn; the rest is fully transparent. nullptr: all.
+  // Ignored (the whole quad is drawn) under a transform that turns about z or x.
   const std::vector<Rect>* cover = nullptr;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/gfx/renderer.h"
 
 #include "engine/base/log.h"
+#include "engine/gfx/damage_tracker.h"
 #include "engine/gfx/detail/builtin_shaders.h"
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/gfx/detail/gpu_resources.h"
@@ -105,6 +106,13 @@ void uploadPixels(const Texture& texture) {
                GL_UNSIGNED_BYTE, flipped.data());
 }
 
+void reportGlErrors() {
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    log::warnOnce(std::string("renderer.glerror.") + glErrorName(error),
+                  std::string("drawing a frame raised ") + glErrorName(error));
+  }
+}
+
 // The pixels a command's triangles cover (overlaps counted as often as they are drawn).
 double triangleArea(const std::vector<Vertex>& vertices, const std::vector<std::uint32_t>& indices,
                     const DrawCommand& command) {
@@ -152,6 +160,9 @@ struct Renderer::Impl {
   std::unordered_map<std::uint64_t, ProgramEntry> programs;
   RenderTargetPtr ping[2];
   MaterialPtr blitMaterial;
+  // The picture of retained frames and what it shows.
+  RenderTargetPtr kept;
+  DamageTracker damage;
 
   // One fence per frame submitted and not yet known to be done, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -179,7 +190,49 @@ struct Renderer::Impl {
   void drawFullScreen(const Material& material, const Texture& source, int width, int height,
                       float time, Stats& stats);
   void boundFramesInFlight();
+  bool renderRetained(const FrameDescription& frame, GLuint finalFramebuffer, int width, int height,
+                      Stats& stats);
 };
+
+// Draws the changed part of the kept picture (scissored: the rest of it stays as it was) and
+// copies the whole picture to the final framebuffer. False when the kept picture cannot be
+// made; the caller then draws the frame whole.
+bool Renderer::Impl::renderRetained(const FrameDescription& frame, GLuint finalFramebuffer, int width,
+                                    int height, Stats& stats) {
+  if (!kept || kept->width() != width || kept->height() != height) {
+    kept = RenderTarget::create(width, height);
+    damage.invalidate();
+  }
+  const GLuint framebuffer = ensureTarget(*kept);
+  if (framebuffer == 0) {
+    damage.invalidate();
+    return false;
+  }
+  static const DrawList kEmpty;
+  const DrawList& list = frame.drawList ? *frame.drawList : kEmpty;
+  const PixelArea area = damage.update(list, width, height, frame.clearColor);
+  if (!area.empty()) {
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    const bool part = area.pixels() < static_cast<long long>(width) * height;
+    if (part) {
+      glEnable(GL_SCISSOR_TEST);
+      glScissor(area.x, area.y, area.width, area.height);
+    }
+    setStencil(0, false);
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawList(list, width, height, frame.time, stats);
+    if (part) glDisable(GL_SCISSOR_TEST);
+    stats.redrawnPixels = area.pixels();
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFramebuffer);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer);
+  return true;
+}
 
 // A frame's commands are queued by the driver and carried out later; nothing else stops a
 // headless run (no vertical sync) from queueing frames, and their memory, without end. Each
@@ -243,6 +296,8 @@ Status Renderer::Impl::createObjects() {
 // For a lost context: its names are gone with it, nothing to delete.
 void Renderer::Impl::forgetObjects() {
   framesInFlight.clear();
+  kept.reset();
+  damage.invalidate();
   listVao = listVbo = listIbo = 0;
   quadVao = quadVbo = quadIbo = 0;
   programs.clear();
@@ -264,6 +319,8 @@ void Renderer::Impl::deleteObjects() {
   listVao = listVbo = listIbo = quadVao = quadVbo = quadIbo = 0;
   ping[0].reset();
   ping[1].reset();
+  kept.reset();
+  damage.invalidate();
   drainDeletions();
 }
 
@@ -645,6 +702,15 @@ void Renderer::render(const FrameDescription& frame) {
     if (finalFramebuffer == 0) return;
   }
   const bool post = !frame.postPasses.empty();
+  if (frame.retained && !post && gl.renderRetained(frame, finalFramebuffer, width, height, stats_)) {
+    glBindVertexArray(0);
+    gl.setStencil(0, false);
+    gl.boundFramesInFlight();
+    reportGlErrors();
+    return;
+  }
+  gl.damage.invalidate();  // drawn elsewhere: the kept picture is behind
+  stats_.redrawnPixels = static_cast<long long>(width) * height;
   GLuint sceneFramebuffer = finalFramebuffer;
   if (post) {
     sceneFramebuffer = gl.ensureTarget(gl.internalTarget(0, width, height));
@@ -682,11 +748,10 @@ void Renderer::render(const FrameDescription& frame) {
   glBindVertexArray(0);
   gl.setStencil(0, false);
   gl.boundFramesInFlight();
-  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
-    log::warnOnce(std::string("renderer.glerror.") + glErrorName(error),
-                  std::string("drawing a frame raised ") + glErrorName(error));
-  }
+  reportGlErrors();
 }
+
+void Renderer::discardRetained() { impl_->damage.invalidate(); }
 
 void Renderer::finish() {
   if (impl_->ready) glFinish();

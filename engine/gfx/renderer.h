@@ -60,6 +60,10 @@ struct FrameDescription {
   const DrawList* drawList = nullptr;
   std::vector<PostPass> postPasses;  // applied in order after the draw list
   float time = 0;                    // seconds, passed to shaders as _Time
+  // Draws into a picture the renderer keeps between frames, redrawing only the part where
+  // the draw list differs from the last such frame (DamageTracker), and copies the picture
+  // to the target. Frames with post passes are drawn whole.
+  bool retained = false;
 };
 
 class Renderer {
@@ -87,16 +91,22 @@ class Renderer {
   // top. A target that was never rendered reads as an empty image.
   ImageData readPixels(RenderTarget* target, int width, int height);
 
+  // The next retained frame is drawn whole.
+  void discardRetained();
+
   // Waits until the GPU has carried out everything submitted so far (benchmarks, captures).
   void finish();
 
   // Everything the last render() submitted, post passes included (four vertices each).
+  // A retained frame that found nothing changed submits no draws.
   // shadedPixels: the area of every triangle drawn, in target pixels (a full-screen quad is
   // width x height), so shadedPixels / (width x height) is the frame's overdraw in screens.
   struct Stats {
     int drawCalls = 0;
     int vertices = 0;
     double shadedPixels = 0;
+    // The pixels drawn afresh: the whole target, or the changed part of a retained frame.
+    long long redrawnPixels = 0;
   };
   const Stats& lastFrameStats() const { return stats_; }
 

@@ -214,6 +214,39 @@ TEST_P(RendererTest, DeferredTextureUploadsTheRightWayUpAndLetsItsPixelsGo) {
   EXPECT_EQ(fetches, 3);
 }
 
+// A retained frame redraws only what changed, and shows the same picture as a whole frame.
+TEST_P(RendererTest, RetainedFramesMatchWholeFrames) {
+  const TexturePtr texture = solid(Color(0, 1, 0, 0.5f));
+  const auto scene = [&](float x) {
+    DrawList list;
+    addQuad(list, {4, 4, 20, 20}, Color(1, 0, 0, 1));
+    addQuad(list, {x, 30, 16, 16}, Color::white(), texture.get());
+    return list;
+  };
+  const auto render = [&](const DrawList& list, bool retained) {
+    FrameDescription frame;
+    frame.width = kSize;
+    frame.height = kSize;
+    frame.clearColor = Color(0, 0, 0.5f, 1);
+    frame.drawList = &list;
+    frame.retained = retained;
+    renderer_->render(frame);
+    return renderer_->readPixels(nullptr, kSize, kSize);
+  };
+  EXPECT_EQ(render(scene(4), true).rgba, render(scene(4), false).rgba);
+  (void)render(scene(4), true);
+  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, 0) << "nothing changed";
+  EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 0);
+  const ImageData moved = render(scene(40), true);
+  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, 54 * 18) << "old and new place of the moved quad";
+  EXPECT_EQ(moved.rgba, render(scene(40), false).rgba);
+  EXPECT_TRUE(hasColor(moved, 10, 10, {255, 0, 0, 255}));
+
+  renderer_->contextRestored();
+  EXPECT_EQ(render(scene(40), true).rgba, moved.rgba) << "drawn whole again on a new context";
+  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, kSize * kSize);
+}
+
 TEST_P(RendererTest, VertexColourTintsTheTexture) {
   const TexturePtr texture = solid(Color::fromBytes(255, 128, 64));
   DrawList list;

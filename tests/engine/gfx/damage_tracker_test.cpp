@@ -1,0 +1,93 @@
+// What a retained frame draws again: the old and new bounds of what changed, the whole
+// target when the frame as a whole changed, nothing when nothing did.
+#include "engine/gfx/damage_tracker.h"
+
+#include <gtest/gtest.h>
+
+namespace engine {
+namespace {
+
+void addQuad(DrawList& list, Rect r, const Texture* texture = nullptr, const Material* material = nullptr,
+             std::uint8_t alpha = 255) {
+  Vertex v[4] = {};
+  const Vec2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  for (int i = 0; i < 4; ++i) {
+    v[i].position = corners[i];
+    v[i].color[0] = v[i].color[1] = v[i].color[2] = 255;
+    v[i].color[3] = alpha;
+  }
+  list.addQuads(v, 4, texture, material);
+}
+
+struct Frame {
+  Rect still{10, 10, 20, 20};
+  Rect moving{100, 100, 10, 10};
+  std::uint8_t alpha = 255;
+  int extra = 0;
+};
+
+DrawList build(const Frame& f, const Texture* texture, const Material* material) {
+  DrawList list;
+  addQuad(list, f.still, texture);
+  addQuad(list, f.moving, nullptr, material, f.alpha);
+  for (int i = 0; i < f.extra; ++i) addQuad(list, {0, 0, 1, 1});
+  return list;
+}
+
+TEST(DamageTracker, RedrawsTheOldAndNewBoundsOfWhatChanged) {
+  const TexturePtr texture = Texture::create(ImageData{1, 1, {1, 2, 3, 4}}, "t");
+  const PixelArea whole{0, 0, 400, 300};
+  struct Case {
+    const char* name;
+    Frame next;
+    PixelArea expected;
+  };
+  const Case cases[] = {
+      {"nothing changed", Frame{}, {}},
+      {"moved", Frame{.moving = {150, 120, 10, 10}}, {99, 99, 62, 32}},
+      {"recoloured in place", Frame{.alpha = 10}, {99, 99, 12, 12}},
+      {"a mesh more", Frame{.extra = 1}, whole},
+      {"moved off the target", Frame{.moving = {390, 290, 30, 30}}, {99, 99, 301, 201}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DamageTracker tracker;
+    EXPECT_EQ(tracker.update(build(Frame{}, texture.get(), nullptr), 400, 300, Color::black()).pixels(), whole.pixels())
+        << "the first frame is whole";
+    const PixelArea area = tracker.update(build(c.next, texture.get(), nullptr), 400, 300, Color::black());
+    EXPECT_EQ(area.x, c.expected.x);
+    EXPECT_EQ(area.y, c.expected.y);
+    EXPECT_EQ(area.width, c.expected.width);
+    EXPECT_EQ(area.height, c.expected.height);
+  }
+}
+
+TEST(DamageTracker, SeesNewPixelsEffectsClearColourAndSize) {
+  const TexturePtr texture = Texture::create(ImageData{1, 1, {1, 2, 3, 4}}, "t");
+  DamageTracker tracker;
+  const auto frame = [&](const Material* m = nullptr) { return build(Frame{}, texture.get(), m); };
+  (void)tracker.update(frame(), 400, 300, Color::black());
+
+  texture->setImage(ImageData{1, 1, {9, 9, 9, 9}});
+  const PixelArea repainted = tracker.update(frame(), 400, 300, Color::black());
+  EXPECT_EQ(repainted.x, 9);
+  EXPECT_EQ(repainted.width, 22) << "the still quad's texture changed";
+
+  EXPECT_EQ(tracker.update(frame(), 400, 300, Color::white()).pixels(), 400 * 300) << "new clear colour";
+  EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300) << "new size";
+
+  // An effect's shader may change what it draws without its vertices: redrawn every frame.
+  const MaterialPtr effect = Material::create(
+      Shader::define("damage test effect", Shader::uiVertexSource(), "void main() {}"));
+  (void)tracker.update(frame(effect.get()), 200, 300, Color::white());
+  EXPECT_EQ(tracker.update(frame(effect.get()), 200, 300, Color::white()).pixels(), 12 * 12);
+  // The built-in material is not an effect.
+  (void)tracker.update(frame(Material::uiDefault().get()), 200, 300, Color::white());
+  EXPECT_EQ(tracker.update(frame(Material::uiDefault().get()), 200, 300, Color::white()).pixels(), 0);
+
+  tracker.invalidate();
+  EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300);
+}
+
+}  // namespace
+}  // namespace engine
