@@ -79,6 +79,7 @@ Label::Label(const Label& other)
       richText_(other.richText_),
       fontSize_(other.fontSize_),
       fontStyle_(other.fontStyle_),
+      underline_(other.underline_),
       language_(other.language_),
       autoSize_(other.autoSize_),
       fontSizeMin_(other.fontSizeMin_),
@@ -134,6 +135,14 @@ void Label::setFontStyle(FontStyle style) {
   changed();
 }
 
+void Label::setUnderline(bool on) {
+  if (underline_ == on) return;
+  underline_ = on;
+  cache_->markup.reset();
+  cache_->shaped = false;
+  changed();
+}
+
 void Label::setLanguage(std::string language) {
   if (language_ == language) return;
   language_ = std::move(language);
@@ -169,7 +178,10 @@ void Label::setFontSizeMax(float size) {
 const TextLayout& Label::layout() const {
   Cache& c = *cache_;
   if (!c.markup) {
-    c.markup = std::make_shared<MarkupText>(parseMarkup(text_, richText_ ? MarkupMode::Rich : MarkupMode::Plain));
+    MarkupText markup = parseMarkup(text_, richText_ ? MarkupMode::Rich : MarkupMode::Plain);
+    if (underline_)
+      for (TextStyle& style : markup.styles) style.underline = true;
+    c.markup = std::make_shared<MarkupText>(std::move(markup));
   }
   if (!c.shaped) {
     c.shapedText = TextShaper::shape(c.markup, fontStyle_ == FontStyle::Bold, language_);
@@ -350,6 +362,7 @@ void Label::dump(nlohmann::json& out) const {
   out["text"] = text_;
   out["fontSize"] = fontSize_;
   if (fontStyle_ == FontStyle::Bold) out["fontStyle"] = "bold";
+  if (underline_) out["underline"] = true;
   static const char* const kAlignments[] = {"topLeft", "top", "topRight", "left", "center",
                                             "right", "bottomLeft", "bottom", "bottomRight"};
   out["alignment"] = kAlignments[static_cast<int>(alignment_)];

@@ -92,6 +92,9 @@ class Label : public ComponentT<Label, Graphic> {
   void setFontSize(float size);
   FontStyle fontStyle() const { return fontStyle_; }
   void setFontStyle(FontStyle style);
+  // Underlines the whole text, whatever its tags (a <u> tag underlines a part).
+  bool underline() const { return underline_; }
+  void setUnderline(bool on);
   // A BCP 47 language hint ("ja", "ko", "zh", "th", ...). It picks the Chinese, Japanese or
   // Korean form of shared ideographs and the line-breaking rules. Empty: guessed from the
   // text (kana: Japanese, hangul: Korean, else simplified Chinese).
@@ -180,6 +183,7 @@ class Label : public ComponentT<Label, Graphic> {
   bool richText_ = true;
   float fontSize_ = 36.0f;
   FontStyle fontStyle_ = FontStyle::Normal;
+  bool underline_ = false;
   std::string language_;
   bool autoSize_ = false;
   float fontSizeMin_ = 18.0f;

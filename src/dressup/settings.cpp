@@ -70,7 +70,8 @@ void Settings::LoadAbout(Button* remove) {
   text->setFontSizeMin(20);
   text->setFontSizeMax(35);
   text->setLineSpacing(0);
-  text->setText("<u>" + names[0] + "</u>");
+  text->setUnderline(true);
+  text->setText(names[0]);
 
   Image* first = tabIcon(*tm, 0);
   if (!first) {
@@ -89,7 +90,7 @@ void Settings::LoadAbout(Button* remove) {
     if (!tabImage) break;
     GameObject* next = legendIcon(*tabImage, about, x);
     GameObject* nextLabel = instantiate(*label, next);
-    nextLabel->getComponent<Label>()->setText("<u>" + names[i] + "</u>");
+    nextLabel->getComponent<Label>()->setText(names[i]);
     label = nextLabel;
   }
   if (remove) remove->onClick.removeAllListeners();

@@ -174,7 +174,7 @@ std::string AboutText(int lang) {
   };
   return fmt::format(
       "<size=160%><b><color=#ffd4d1>{}</b></size></color>\n<size=120%>\n\n{}\n{}</size>\n<color=#ffd4d1>{}</color>\n"
-      "<size=90%>{}<b>{}</b>  ·  {}  ·  {}</size>",
+      "<size=90%>{}<b>{}</b>\n{}  ·  {}</size>",
       a.hello, a.tap, a.doubleTap, a.use, a.madeBy, a.team, link(project, a.projectPage), link(source, a.sourceCode));
 }
 

@@ -240,7 +240,8 @@ TEST_F(MenuTest, TheLegendShowsTheFiveTabIconsInARowWithTheirNames) {
     EXPECT_EQ(icons[i]->transform().anchoredPosition(), Vec2(xs[i], -45.5f)) << i;
     EXPECT_EQ(icons[i]->transform().anchorMin(), Vec2(0.5f, 0.89f));
     EXPECT_EQ(icons[i]->getComponent<Image>()->color(), Color::white());
-    EXPECT_EQ(icons[i]->child(0)->getComponent<Label>()->text(), std::string("<u>") + names[i] + "</u>");
+    EXPECT_EQ(icons[i]->child(0)->getComponent<Label>()->text(), names[i]);
+    EXPECT_TRUE(icons[i]->child(0)->getComponent<Label>()->underline());
     EXPECT_EQ(icons[i]->child(0)->transform().anchoredPosition(), Vec2(0, -97.5f));
   }
   // Built once: the about tab no longer builds it.
