@@ -161,6 +161,15 @@ TEST_F(MenuTest, TheThemeTintsTheTabBarAndTheTabOnShowIsPink) {
   EXPECT_EQ(tm->lastCaller.get(), tabs[1]);
   expectColor(tabs[1]->colors().normalColor, TabManager::selectedColor(), 1e-4f, "photo again");
 
+  // InvokeLast: once the colour panel is there, its cancel returns to the tab before.
+  press("panel/about");
+  tm->InvokeLast();
+  dm->callSwitch();
+  frames(4);
+  ASSERT_TRUE(static_cast<bool>(dm->x));
+  dm->x->onClick.invoke();
+  EXPECT_EQ(tm->nextCaller.get(), tabs[1]);
+
   // switchToClothes brings the dress-up page back through the first tab.
   dm->switchToClothes();
   frame();
