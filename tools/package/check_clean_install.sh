@@ -6,10 +6,11 @@
 # folder, removed at the end). The package is installed with apt, which fetches its
 # dependencies. Checked: `vellory --version` prints the package's version; the desktop entry,
 # the icons, the metadata and the man page are in place; the program draws the default
-# portrait headless from another folder (written to SHOT.png for a look when given); after
+# portrait headless from another folder (written to SHOT.png for a look when given) and finds
+# fonts for the texts of all its languages; after
 # purging it and the packages it pulled in, no file of it is left and the system's file list
 # is the one from before, apart from apt's and dpkg's own records and logs.
-# Runs as root (chroot, mounts).
+# Runs as root (chroot, mounts); the program itself runs as an ordinary account, "tester".
 set -euo pipefail
 
 deb=$(realpath "${1:?usage: check_clean_install.sh PACKAGE.deb [CHROOT] [SHOT.png]}")
@@ -45,6 +46,10 @@ done
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
 
 in_root() { chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root DEBIAN_FRONTEND=noninteractive "$@"; }
+# The program runs as a person's account would, with its home (and so its data, Mesa's
+# shader cache and fontconfig's cache) in the scratch folder: a user's files are not the
+# package's.
+as_user() { chroot --userspec=tester:tester "$root" env -i PATH=/usr/bin:/bin HOME=/tmp/home "$@"; }
 # Every file, link and folder of the system, less the mounted and scratch folders, apt's downloads
 # and the records apt and dpkg keep of what happened.
 file_list() {
@@ -56,6 +61,10 @@ file_list() {
 version=$(dpkg-deb -f "$deb" Version)
 package=$(dpkg-deb -f "$deb" Package)
 in_root apt-get update -q >/dev/null
+in_root id tester >/dev/null 2>&1 || in_root useradd --create-home --home-dir /tmp/home tester
+mkdir -p "$root/tmp/elsewhere"
+printf 'pref int intro 1\nframes 2\nscreenshot shot.png\n' >"$root/tmp/elsewhere/shot.vs"
+chroot "$root" chown -R tester:tester /tmp/elsewhere /tmp/home
 before=$(mktemp)
 file_list >"$before"
 
@@ -79,14 +88,15 @@ done
 label="the AppStream metadata is installed"
 check compgen -G "$root/usr/share/metainfo/*.metainfo.xml" >/dev/null
 
-# The run's home and caches (Mesa keeps compiled shaders) are in a scratch folder: a user's
-# files are not the package's.
-mkdir -p "$root/tmp/elsewhere"
-printf 'pref int intro 1\nframes 2\nscreenshot shot.png\n' >"$root/tmp/elsewhere/shot.vs"
 label="the default portrait renders headless from another folder"
-check in_root sh -c 'cd /tmp/elsewhere && HOME=/tmp/elsewhere XDG_CACHE_HOME=/tmp/elsewhere/.cache vellory --script shot.vs --size 270x480 --seed 3 >run.log 2>&1 && test -s shot.png'
+check as_user sh -c 'cd /tmp/elsewhere && vellory --script shot.vs --size 270x480 --seed 3 >run.log 2>&1 && test -s shot.png'
 [ -n "$shot_out" ] && [ -s "$root/tmp/elsewhere/shot.png" ] && cp "$root/tmp/elsewhere/shot.png" "$shot_out"
-[ -s "$root/tmp/elsewhere/run.log" ] && grep -E 'warn|error' "$root/tmp/elsewhere/run.log" | sed 's/^/  log: /' || true
+[ -s "$root/tmp/elsewhere/run.log" ] && grep -E '\[(warning|error)\]' "$root/tmp/elsewhere/run.log" | sed 's/^/  log: /' || true
+# The widget gallery shows texts in all eight languages: each script finds its font.
+label="the texts of the eight languages find their fonts"
+check as_user sh -c 'cd /tmp/elsewhere && vellory --gallery --headless --frames 3 >gallery.log 2>&1 &&
+  ! grep -E "\[(warning|error)\].*font" gallery.log && for f in "Noto Sans" "Noto Sans Thai" "Noto Sans CJK SC" \
+  "Noto Sans CJK JP" "Noto Sans CJK KR"; do grep -q "font: $f regular" gallery.log || exit 1; done'
 
 echo "Purging $package and what it pulled in"
 in_root apt-get purge -y -q "$package" >/dev/null
