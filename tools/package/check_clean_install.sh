@@ -7,9 +7,9 @@
 # dependencies. Checked: `vellory --version` prints the package's version; the desktop entry,
 # the icons, the metadata and the man page are in place; the program draws the default
 # portrait headless from another folder (written to SHOT.png for a look when given) and finds
-# fonts for the texts of all its languages; after
-# purging it and the packages it pulled in, no file of it is left and the system's file list
-# is the one from before, apart from apt's and dpkg's own records and logs.
+# fonts for the texts of all its languages; after purging it and the packages it pulled in,
+# no file of it is left and the system's file list is the one from before, apart from apt's
+# and dpkg's own records and logs.
 # Runs as root (chroot, mounts); the program itself runs as an ordinary account, "tester".
 set -euo pipefail
 
@@ -29,7 +29,8 @@ root=$(realpath "$root")
 mounted=()
 cleanup() {
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do umount "${mounted[i]}" 2>/dev/null || true; done
-  [ -n "$made_root" ] && rm -rf "$root"
+  # Never through a mount that is still there (the host's /dev and /proc).
+  if [ -n "$made_root" ] && ! grep -q " $root/" /proc/mounts; then rm -rf --one-file-system "$root"; fi
   return 0
 }
 trap cleanup EXIT
