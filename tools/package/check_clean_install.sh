@@ -22,6 +22,7 @@ mirror=${DEBIAN_MIRROR:-http://deb.debian.org/debian}
 made_root=
 if [ -z "$root" ]; then
   root=$(mktemp -d /tmp/vellory-clean-XXXXXX)
+  chmod 755 "$root"  # it becomes the system's "/", which every account reads
   made_root=1
 fi
 root=$(realpath "$root")
