@@ -138,6 +138,8 @@ int App::run(const AppConfig& config, const AppOptions& options) {
     return 1;
   }
   configureLogging();
+  // Temporary files of writes and downloads that a crash cut short (settings, wallet, cache).
+  removeAbandonedTemporaryFiles(Paths::persistentDataPath());
   if (Status s = Config::loadStandardLayers(); !s) log::warn("{}", s.error());
   for (const auto& assignment : options.configOverrides)
     if (Status s = Config::setOverride(assignment); !s) {

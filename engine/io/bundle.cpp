@@ -305,6 +305,7 @@ SpritePtr Bundle::loadSprite(const std::string& name) {
   if (!image) {
     log::warn("bundle {}: {}", path_, image.error());
     heldPixelBytes() -= pixelBytesOf(picture);
+    reportDamage();  // last: the handler may unload this bundle
     return nullptr;
   }
   return keep(picture, std::move(image).value());
@@ -362,12 +363,20 @@ void Bundle::loadSpriteAsync(const std::string& name, SpriteCallback callback) {
         } else if (!image) {
           log::warn("bundle {}: {}", bundle->path_, image.error());
           heldPixelBytes() -= pixelBytesOf(picture);
+          bundle->reportDamage();
         } else {
           sprite = bundle->keep(picture, std::move(image).value());
         }
         for (const SpriteCallback& c : waiting)
           if (c) c(sprite);
       });
+}
+
+void Bundle::reportDamage() {
+  if (!onDamaged_) return;
+  const std::function<void()> handler = std::move(onDamaged_);
+  onDamaged_ = nullptr;
+  handler();
 }
 
 void Bundle::unload() {

@@ -97,6 +97,10 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   using SpriteCallback = std::function<void(SpritePtr)>;
   void loadSpriteAsync(const std::string& name, SpriteCallback callback);
 
+  // Called (once) when a picture that the manifest lists cannot be read or decoded: the file
+  // is damaged. The bundle cache drops such a file and downloads it again.
+  void setDamageHandler(std::function<void()> handler) { onDamaged_ = std::move(handler); }
+
   // Closes the file and drops the bundle's references to its decoded pictures. Sprites in
   // use elsewhere keep their pixels until their last holder lets go. Idempotent.
   void unload();
@@ -115,6 +119,8 @@ class Bundle : public std::enable_shared_from_this<Bundle> {
   std::map<std::string, SpritePtr> sprites_;
   std::uint64_t heldBytes_ = 0;  // decoded pixels of sprites_, counted in heldBytes()
   std::map<std::string, std::vector<SpriteCallback>> decoding_;  // asynchronous decodes under way
+  std::function<void()> onDamaged_;
+  void reportDamage();
 };
 
 }  // namespace engine

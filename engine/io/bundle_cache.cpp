@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <set>
 #include <system_error>
 #include <unistd.h>
 #include <utility>
@@ -52,6 +53,9 @@ struct State {
   std::map<BundleCache::Id, Key> waiterKeys;
   std::map<Key, BundlePtr> loaded;
   WebRequestOptions options = defaultOptions();
+  // Cached files dropped this run because a picture in them did not read: each is dropped
+  // (and so downloaded again) once a run, so a disk that keeps damaging it cannot loop.
+  std::set<Key> refetched;
   unsigned partCounter = 0;
 };
 
@@ -91,20 +95,6 @@ Status syncPath(const std::string& path, bool folder) {
   return {};
 }
 
-// Removes "<name>.part-<pid>-<n>" files whose process is gone: downloads cut short by a crash.
-void removeAbandonedParts() {
-  std::error_code ec;
-  for (fs::recursive_directory_iterator it(BundleCache::folder(), ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
-    const std::size_t at = name.find(".part-");
-    if (at == std::string::npos || !it->is_regular_file(ec)) continue;
-    const long pid = std::strtol(name.c_str() + at + 6, nullptr, 10);
-    if (pid > 0 && pid != ::getpid() && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
-      fs::remove(it->path(), ec);
-    }
-  }
-}
-
 void complete(const Key& key, const Result<BundlePtr>& result) {
   State& s = state();
   const auto it = s.pending.find(key);
@@ -117,7 +107,30 @@ void complete(const Key& key, const Result<BundlePtr>& result) {
     if (w.callback) w.callback(result);
 }
 
-void keepLoaded(const Key& key, const BundlePtr& bundle) { state().loaded[key] = bundle; }
+// A picture of a cached file did not read: the file goes and the next load downloads it.
+void onDamaged(const Key& key) {
+  State& s = state();
+  const std::string address = addressForLog(key.first);
+  if (!s.refetched.insert(key).second) {
+    log::warn("bundle cache: {} version {} is damaged again; it is not downloaded again before the next start",
+              address, key.second);
+    return;
+  }
+  log::warn("bundle cache: a picture of {} version {} does not read; the cached file is dropped and downloads again",
+            address, key.second);
+  std::error_code ec;
+  fs::remove(bundlePath(key.first, key.second), ec);
+  if (const auto it = s.loaded.find(key); it != s.loaded.end()) {
+    const BundlePtr bundle = it->second;
+    s.loaded.erase(it);
+    bundle->unload();
+  }
+}
+
+void keepLoaded(const Key& key, const BundlePtr& bundle) {
+  bundle->setDamageHandler([key] { onDamaged(key); });
+  state().loaded[key] = bundle;
+}
 
 // Moves a checked download into place: address file, rename, folder flush, older versions out.
 Status storeDownload(const Key& key, const std::string& part) {
@@ -253,7 +266,7 @@ bool BundleCache::ready() {
     std::error_code ec;
     fs::create_directories(folder(), ec);
     if (ec) log::warn("bundle cache: cannot create {}: {}", folder(), ec.message());
-    else removeAbandonedParts();
+    else removeAbandonedTemporaryFiles(folder());  // downloads cut short by a crash
   }
   return true;
 }
@@ -326,6 +339,7 @@ void BundleCache::reset() {
   s.waiterKeys.clear();
   unloadAll();
   s.options = defaultOptions();
+  s.refetched.clear();
   s.initialised = false;
 }
 

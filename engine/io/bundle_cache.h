@@ -7,7 +7,8 @@
 // to a temporary file beside its final place, must pass the full bundle check (every picture
 // decodes), and only then is renamed into place, so the cache never holds half a bundle or
 // one that failed the check. Keeping a new version removes the older ones of that address.
-// A cached file that no longer passes its check is removed and downloaded again.
+// A cached file that no longer passes its check is removed and downloaded again, and so is
+// one in which a picture does not read when it is first asked for (once a run).
 //
 // Layout: BundleCache/<16 hex digits of the address's FNV-1a hash>/ holding "address" (the
 // address without any "user:password@", to tell hash collisions apart) and

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -171,6 +172,38 @@ Status writeFileAtomically(const std::string& path, const std::string& bytes) {
     ::close(dirFd);
   }
   return {};
+}
+
+namespace {
+
+// The process id in a temporary file's name, or 0 when the name is not one of ours.
+long writerOf(const std::string& name) {
+  for (const char* mark : {".tmp.", ".tmp-", ".part-"}) {
+    const std::size_t at = name.rfind(mark);
+    if (at == std::string::npos) continue;
+    const char* digits = name.c_str() + at + std::strlen(mark);
+    char* end = nullptr;
+    const long pid = std::strtol(digits, &end, 10);
+    if (end != digits && (*end == '\0' || *end == '.' || *end == '-') && pid > 0) return pid;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int removeAbandonedTemporaryFiles(const std::string& folder) {
+  int removed = 0;
+  std::error_code ec;
+  for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const long pid = writerOf(it->path().filename().string());
+    if (pid == 0 || pid == ::getpid() || !it->is_regular_file(ec)) continue;
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+      std::error_code removeError;
+      if (fs::remove(it->path(), removeError)) ++removed;
+    }
+  }
+  if (removed > 0) log::info("removed {} temporary files left by writers that were stopped", removed);
+  return removed;
 }
 
 Result<std::string> readFile(const std::string& path, std::size_t maxBytes) {

@@ -27,6 +27,11 @@ class Paths {
 // Writes bytes through a temporary file in the same folder, fsync and rename (then fsync of
 // the folder), so a reader or a crash sees either the old or the new content.
 Status writeFileAtomically(const std::string& path, const std::string& bytes);
+// Removes, anywhere under folder, the temporary files of writers whose process is gone (a
+// crash or a kill mid-write): "<name>.tmp.<pid>.<n>" of writeFileAtomically, "<name>.tmp-<pid>"
+// and downloads "<name>.part-<pid>-<n>". Files of running processes stay. Returns how many
+// went; the app calls it at start for the data folder.
+int removeAbandonedTemporaryFiles(const std::string& folder);
 // The whole file; a file longer than maxBytes is an error, whatever size it reports.
 Result<std::string> readFile(const std::string& path, std::size_t maxBytes = 64u << 20);
 

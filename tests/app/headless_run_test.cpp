@@ -169,6 +169,15 @@ TEST_F(HeadlessRunTest, StoredSettingsWrittenByAScriptSurviveTheRun) {
   EXPECT_FLOAT_EQ(nlohmann::json::parse(in)["prefs"]["volume"].get<float>(), 0.25f);
 }
 
+TEST_F(HeadlessRunTest, TemporaryFilesLeftByACrashGoAtStart) {
+  // Process ids are below 2^22 on Linux, so this writer cannot be running.
+  const fs::path left = dir / "data" / "AssetData" / "SD.dat.tmp.99999999.0";
+  fs::create_directories(left.parent_path());
+  std::ofstream(left) << "half a wallet";
+  ASSERT_EQ(runScript("frames 1\n"), 0);
+  EXPECT_FALSE(fs::exists(left));
+}
+
 TEST_F(HeadlessRunTest, BadScriptsStopWithStatusTwoBeforeAnyFrame) {
   const char* cases[] = {
       "frames 1\ntapp 1 2\n",          // unknown command

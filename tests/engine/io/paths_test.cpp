@@ -198,5 +198,34 @@ TEST(PathsTest, ReadFileIsBoundedEvenWhenTheSizeIsUnknown) {
   EXPECT_NE(missing.error().find(tmp.file("absent")), std::string::npos) << missing.error();
 }
 
+TEST(PathsTest, TemporaryFilesOfWritersThatAreGoneAreRemovedAndNothingElse) {
+  test::TempDir dir;
+  const std::string alive = std::to_string(::getpid());
+  // Process ids are below 2^22 on Linux, so this one cannot be running.
+  const std::string gone = "99999999";
+  struct Case {
+    std::string name;
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"AssetData/SD.dat.tmp." + gone + ".0", true},
+      {"AssetData/SD.dat.tmp." + gone + ".17", true},
+      {"AssetData/bangs_3.raw.tmp-" + gone, true},
+      {"BundleCache/0123456789abcdef/v2.bundle.part-" + gone + "-4", true},
+      {"settings.sqlite.tmp." + alive + ".0", false},
+      {"BundleCache/0123456789abcdef/v2.bundle.part-" + alive + "-1", false},
+      {"AssetData/SD.dat", false},
+      {"notes.tmp.txt", false},
+      {"AssetData/SD.dat.tmp.", false},
+      {"AssetData/SD.dat.damaged.2", false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::create_directories(std::filesystem::path(dir.file(c.name)).parent_path());
+    std::ofstream(dir.file(c.name)) << "left";
+  }
+  EXPECT_EQ(removeAbandonedTemporaryFiles(dir.path()), 4);
+  for (const Case& c : cases) EXPECT_EQ(std::filesystem::exists(dir.file(c.name)), !c.removed) << c.name;
+}
+
 }  // namespace
 }  // namespace engine

@@ -203,6 +203,46 @@ TEST_F(BundleCacheTest, CredentialsInTheAddressAreNeverWrittenToDisk) {
   EXPECT_EQ(addresses, 1);
 }
 
+// Damages the first picture's pixel data in the cached file, keeping the zip's structure.
+void damageCachedPicture() {
+  for (const std::string& f : cacheFiles()) {
+    if (!f.ends_with(".bundle")) continue;
+    const std::string path = BundleCache::folder() + "/" + f;
+    auto bytes = readFile(path);
+    ASSERT_TRUE(bytes);
+    const std::size_t idat = bytes->find("IDAT");
+    ASSERT_NE(idat, std::string::npos);
+    for (std::size_t i = idat + 4; i < idat + 12; ++i) (*bytes)[i] = static_cast<char>(~(*bytes)[i]);
+    ASSERT_TRUE(writeFileAtomically(path, *bytes));
+  }
+}
+
+TEST_F(BundleCacheTest, ACachedFileWithADamagedPictureDownloadsAgainOnceARun) {
+  const std::string url = at("/files/good.bundle");
+  const auto loadAndAsk = [&](const char* picture) -> SpritePtr {
+    Delivery d;
+    BundleCache::load(url, 2, d.callback());
+    EXPECT_TRUE(pollUntil([&] { return d.calls > 0; }));
+    EXPECT_TRUE(d.ok()) << d.error();
+    return d.ok() ? d.result->value()->loadSprite(picture) : nullptr;
+  };
+  ASSERT_TRUE(loadAndAsk("b_curl"));
+  BundleCache::unloadAll();
+  damageCachedPicture();
+  EXPECT_FALSE(loadAndAsk("b_curl")) << "the structure is whole, the picture is not";
+  EXPECT_FALSE(BundleCache::isCached(url, 2)) << "the damaged file is dropped";
+  EXPECT_TRUE(BundleCache::loadedBundles().empty());
+  EXPECT_TRUE(loadAndAsk("b_curl")) << "and downloaded again";
+  EXPECT_EQ(hits("/files/good.bundle"), 2);
+
+  // Damaged again in the same run: kept, not downloaded again until the next start.
+  BundleCache::unloadAll();
+  damageCachedPicture();
+  EXPECT_FALSE(loadAndAsk("b_curl"));
+  EXPECT_TRUE(BundleCache::isCached(url, 2));
+  EXPECT_EQ(hits("/files/good.bundle"), 2);
+}
+
 TEST_F(BundleCacheTest, FileAddressesUseTheSamePath) {
   const std::string url = "file://" + root() + "/good.bundle";
   Delivery d;
