@@ -1,5 +1,8 @@
 #include "scenes/menu_look.h"
 
+#include "src/items/item_card.h"
+#include "src/items/shop_item.h"
+
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
@@ -134,7 +137,12 @@ Toggle* switchToggle(GameObject* parent) {
 
 GameObject* itemButtonTemplate(GameObject* list) {
   GameObject* item = object("item", list, kItemCell);
-  Image* face = sliced(item, kCardSprite, kItemCard);
+  // The card draws first; the item's picture is the button's own image, fitted inside it.
+  auto* card = item->addComponent<ItemCard>();
+  card->card = Resources::load("ui", kCardSprite);
+  card->setColor(kItemCard);
+  Image* face = item->addComponent<ItemPicture>();
+  item->addComponent<ShopItem>();
   auto* b = item->addComponent<Button>();
   b->setTargetGraphic(face);
   // 0: the equipped marker, a tick in the corner.

@@ -50,7 +50,8 @@ inline constexpr float kAboutFont = 44;
 // ---- colours ----
 inline const engine::Color kSheet = engine::Color::fromBytes(252, 248, 249, 245);
 inline const engine::Color kWell = engine::Color::fromBytes(241, 233, 236);
-inline const engine::Color kItemCard = engine::Color::fromBytes(255, 255, 255);
+// The item card: a neutral grey that white and dark pictures both stand out on.
+inline const engine::Color kItemCard = engine::Color::fromBytes(206, 200, 208);
 inline const engine::Color kInk = engine::Color::fromBytes(52, 44, 56);
 inline const engine::Color kAboutCard = engine::Color::fromBytes(46, 38, 52, 250);
 inline const engine::Color kInkSoft = engine::Color::fromBytes(176, 160, 170);

@@ -421,7 +421,13 @@ void build(Scene& scene) {
   // The about page starts hidden and on its help sub-page.
   for (std::size_t i = 3; i <= 10; ++i) panel->child(i)->setActive(false);
 
-  starCounter(root);                              // 1
+  GameObject* stars = starCounter(root);          // 1
+  // The counter and its "+" open the stars page.
+  for (const char* name : {"overlay", "add"})
+    if (Button* b = stars->find(name)->getComponent<Button>())
+      b->onClick.addPersistentListener([menu] {
+        if (menu) menu->addStars();
+      });
   dm->tutorialPanel = tutorialTip(root);          // 2
   notifications->notification = notificationCard(root);  // 3
   dm->load = Loading::create(root);               // 4

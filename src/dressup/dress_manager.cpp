@@ -22,6 +22,7 @@
 #include "src/assets/vlr_assets.h"
 #include "src/lang/language_support.h"
 #include "src/lang/notification_manager.h"
+#include "src/items/shop_item.h"
 #include "src/portrait/face_manager.h"
 
 #include <nlohmann/json.hpp>
@@ -279,16 +280,6 @@ void DressManager::update() {
   if (group && group->interactable) TurnOffEnd(group);
 }
 
-// ---- stars ----
-
-void DressManager::setStars() {
-  GameObject* counter = gameObject()->child(1);
-  Label* label = counter ? counter->getComponent<Label>() : nullptr;
-  if (!label) return;
-  const FaceManager* fm = FaceManager::Instance();
-  label->setText("<sprite=0>" + std::to_string(fm ? fm->stars() : 0));
-}
-
 // ---- dump ----
 
 void DressManager::dump(nlohmann::json& out) const {
@@ -309,7 +300,13 @@ void DressManager::dump(nlohmann::json& out) const {
       continue;
     }
     nlohmann::json entry;
-    entry["id"] = nullptr;
+    const ShopItem* si = o->getComponent<ShopItem>();
+    entry["id"] = si && !si->ItemID().empty() ? nlohmann::json(si->ItemID()) : nlohmann::json(nullptr);
+    entry["kind"] = si && !si->ItemID().empty() ? nlohmann::json(std::string(itemTypeName(si->kind()))) : nlohmann::json(nullptr);
+    entry["offer"] = si && si->isOffer();
+    const GameObject* priceLabel = o->find("text");
+    const Label* labelText = priceLabel ? priceLabel->getComponent<Label>() : nullptr;
+    entry["priceLabel"] = labelText ? nlohmann::json(labelText->text()) : nlohmann::json(nullptr);
     const Image* image = o->getComponent<Image>();
     entry["picture"] = image && image->sprite() ? nlohmann::json(image->sprite()->name) : nlohmann::json(nullptr);
     entry["active"] = o->activeSelf();

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,9 @@ class Label;
 }  // namespace engine
 class ColorPicker;
 class Loading;
+class ShopItem;
+struct GameData;
+struct Purchase;
 
 class DressManager : public engine::ComponentT<DressManager> {
  public:
@@ -155,9 +159,61 @@ class DressManager : public engine::ComponentT<DressManager> {
   // Hides the item buttons from position i on.
   void DeactivateExtra(std::size_t i);
 
-  // ---- stars ----
+  // ---- item list and page layouts (dress_manager_page_items.cpp) ----
+  // The button at position index, creating copies of `next` until the list is long enough.
+  engine::GameObject* getnext(std::size_t index, engine::GameObject* next);
+  // The item button at a position (created on demand).
+  ShopItem* itemAt(std::size_t index);
+  // One button per picture of arr: picture k at position i + k.
+  void button_helper_whole(const std::vector<engine::SpritePtr>& arr, itemType it, int i);
+  // The pictures of kind it (ItemLookup) at positions i, i + 1, ...; returns their count.
+  int button_helper(const std::vector<engine::SpritePtr>& arr, itemType it, int i,
+                    const std::array<std::array<int, 2>, 48>& lookup);
+  // The kind's first picture at position i when it lies inside arr; returns 1.
+  int button_single(const std::vector<engine::SpritePtr>& arr, itemType it, int i,
+                    const std::array<std::array<int, 2>, 48>& lookup);
+  // button_single for a particle kind, worn by the particle test; returns 1.
+  int button_helper_particles(const std::vector<engine::SpritePtr>& arr, itemType it, int i,
+                              const std::array<std::array<int, 2>, 48>& lookup);
+  // Fetches the offers, then runs the layout cb (at once when all answered, else after 0.5 s
+  // without the offers). Answers for an earlier page build are dropped.
+  void button_purchases(const std::vector<Purchase>& purchases, bool isParticle, std::function<void()> cb);
+  // A price label "<sprite=0>price" on SI (a copy of `text` when given); gone at the next
+  // page change.
+  engine::Label* AddText(ShopItem* SI, engine::Label* text, std::uint32_t price);
+  bool isEquipped(const engine::SpritePtr& r) const;
+  bool isEquipped(const std::string& name) const;
+  bool isEquippedEffects(const std::string& key) const;
+  bool isEquippedParticle(const engine::SpritePtr& r) const;
+  // Button 0 of the backgrounds page: the upload button.
+  void setBGUpload();
+  // The downloadable offers of a page, placed for a category array of n pictures.
+  static std::vector<Purchase> pageOffers(int page, int n);
+  // Counts page builds; an answer carries the count of the build that asked for it.
+  int pageBuild() const { return pageBuild_; }
+
+  // ---- stars (dress_manager_stars.cpp) ----
   // The star counter shows the star icon and the balance.
   void setStars();
+  // balance + amount (never below 0), then the counter.
+  void addStars(std::int32_t amount);
+  std::uint32_t GetStar() const;
+  // Opens the stars page.
+  void addStars();
+  void WatchVideo();
+  void WatchVideo_CallBack();
+  void BuyStar200_CallBack();
+  void BuyStar500_CallBack();
+  void BuyStar1000_CallBack();
+  void BuyStar2000_CallBack();
+  void ShowAD();
+  // The daily reset of the reward counters of a wallet record (in place).
+  static void checkResetRewards(GameData& GD);
+  static void UnlockItem(const std::string& id);
+  // True when the item is unlocked.
+  static bool GetIsLock(const std::string& id);
+  // Registers an item button under its ID; false (and an error logged) for an empty ID.
+  bool SetSIDic(ShopItem* item);
 
   // ---- colour panel operations (dress_manager_panel.cpp) ----
   // Opens the colour panel for one change: `ui` its undo record, `it` the item kind,
@@ -216,4 +272,10 @@ class DressManager : public engine::ComponentT<DressManager> {
   UndoInfo panelUndo_;
   itemType panelKind_{};
   engine::Weak<engine::GameObject> panelEquipped_;
+  int pageBuild_ = 0;
+  engine::RoutineHandle connectivityRoutine_;
+  engine::Routine addStarsWait();
+  engine::Routine purchasesRoutine(std::vector<Purchase> purchases, bool isParticle, int build,
+                                   std::shared_ptr<std::function<void()>> layout, std::shared_ptr<int> answered);
+  void layoutPage(int page);
 };

@@ -60,8 +60,7 @@ bool DressManager::beginPage(int page, bool checkShown) {
 void DressManager::openPage(int page, bool checkShown) {
   if (page < 0 || page >= kPageCount) return;
   if (!beginPage(page, checkShown)) return;
-  // Until the item buttons fill it, a page lists nothing.
-  DeactivateExtra(0);
+  layoutPage(page);
 }
 
 void DressManager::eye_(bool checkShown) { openPage(0, checkShown); }

@@ -1,0 +1,32 @@
+#pragma once
+// The look of an item button: ItemCard draws the neutral rounded card behind the item, and
+// ItemPicture (the button's Image) draws the item's picture fitted inside it with its aspect
+// kept, inset from the card's edge, so every page reads as a tidy grid whatever the
+// pictures' shapes. ItemCard comes first on the object so that it draws first.
+
+#include "engine/gfx/sprite.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
+
+class ItemCard : public engine::ComponentT<ItemCard, engine::Graphic> {
+ public:
+  static constexpr const char* kTypeName = "ItemCard";
+  // The card picture (sliced).
+  engine::SpritePtr card;
+  const engine::Texture* mainTexture() const override;
+  void populateMesh(engine::MeshOut& out, const engine::Mat4& world, engine::Color tint) const override;
+  // The card takes no touches itself: the picture above it is the button's target.
+  bool raycast(engine::Vec2) const override { return false; }
+};
+
+class ItemPicture : public engine::ComponentT<ItemPicture, engine::Image> {
+ public:
+  static constexpr const char* kTypeName = "ItemPicture";
+  // Canvas units between the card's edge and the fitted picture.
+  float inset = 14.0f;
+  // A simple picture draws fitted and inset; the sliced and tiled looks of special buttons
+  // draw as an Image does.
+  void populateMesh(engine::MeshOut& out, const engine::Mat4& world, engine::Color tint) const override;
+  // Presses anywhere on the card count.
+  bool raycast(engine::Vec2 screenPoint) const override { return Graphic::raycast(screenPoint); }
+};

@@ -1,0 +1,39 @@
+#pragma once
+// The option builders a press of an item button calls, one per family of kinds. Each fills
+// the colour panel with that family's controls before the panel opens (colour targets,
+// sliders, patterns, particle colours, screen-effect settings). The families' own controls
+// come with the option panels; until a family has them it gets the plain colour panel: the
+// builder leaves the panel as it is and the press shows the picker.
+
+#include "src/core/item_type.h"
+#include "src/core/undo_info.h"
+
+#include <string>
+#include <vector>
+
+namespace engine {
+class Button;
+class GameObject;
+}  // namespace engine
+class ColorPicker;
+class DressManager;
+class Loading;
+
+namespace ItemOptions {
+
+// Backgrounds and screen effects; opens the colour panel itself.
+void SpecialFX(itemType it, DressManager* dm, const UndoInfo& fs, engine::GameObject* equipped);
+// Kinds with shape sliders only (the picker stays hidden once the sliders exist).
+void handleSlidersOnly(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, itemType it);
+// Two colour targets, labelled by `labels` (first for fs.set, second for fs.set2).
+void handleSeparateColors(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, const std::vector<std::string>& labels);
+// Patterns for clothes.
+void setPatterned(ColorPicker* cpa, engine::Button* x, itemType it, const UndoInfo& fs, Loading* load);
+// The Color/Transform tabs of hair, bangs, lashes, irises, lips and brows.
+void handleExclusive(ColorPicker* cpa, engine::Button* x, itemType it, const UndoInfo& fs);
+// Particle colours.
+void handleParticle(ColorPicker* cpa, const std::string& kindName, DressManager* dm);
+// Whether the option builder of a family fills the panel already (false: the plain panel).
+bool hasOwnPanel(itemType it);
+
+}  // namespace ItemOptions
