@@ -79,10 +79,16 @@ TEST_F(MenuScriptTest, ScriptsReachTheMenuByNameAndTheDumpShowsItsState) {
   EXPECT_EQ(menu["stars"], "<sprite=0>0");
   ASSERT_EQ(menu["theme"].size(), 4u);
   EXPECT_NEAR(menu["theme"][0].get<float>(), 35.0f / 255, 1e-4);
-  ASSERT_EQ(menu["items"].size(), 1u);
-  EXPECT_EQ(menu["items"][0]["active"], false);
-  EXPECT_EQ(menu["items"][0]["equipped"], false);
+  // The lips page: six lips, the sl1 item and three offers.
+  ASSERT_EQ(menu["items"].size(), 10u);
+  EXPECT_EQ(menu["items"][0]["id"], "l_p_0");
+  EXPECT_EQ(menu["items"][0]["kind"], "l_p");
+  EXPECT_EQ(menu["items"][0]["active"], true);
+  EXPECT_EQ(menu["items"][0]["equipped"], true);
   EXPECT_EQ(menu["items"][0]["priceTag"], false);
+  EXPECT_EQ(menu["items"][1]["priceTag"], true);
+  EXPECT_EQ(menu["items"][7]["offer"], true);
+  EXPECT_EQ(menu["items"][7]["priceLabel"], "<sprite=0>50");
   EXPECT_EQ(d["prefs"]["Lang"], 5);
   EXPECT_EQ(d["prefs"]["motion"], 1);
   EXPECT_EQ(d["prefs"]["LipTutored"], 1);
