@@ -92,7 +92,7 @@ class EngineContext {
   void reset();
 
   // ---- state of engine/base itself ----
-  SlotPool<Object*, HandleId>& handles() { return handles_; }
+  SlotPool<Object*, HandleId, Stability::Movable>& handles() { return handles_; }
   bool& redrawRequested() { return redrawRequested_; }
   int& animatingCount() { return animating_; }
 
@@ -105,7 +105,7 @@ class EngineContext {
   void shutDownModules();
 
   std::array<Slot, static_cast<std::size_t>(ContextSlot::Count)> slots_{};
-  SlotPool<Object*, HandleId> handles_;
+  SlotPool<Object*, HandleId, Stability::Movable> handles_;
   bool redrawRequested_ = true;
   int animating_ = 0;
   static inline EngineContext* current_ = nullptr;

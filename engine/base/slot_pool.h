@@ -6,16 +6,21 @@
 // Retiring a slot moves its generation on at once (every id naming it reads as gone), while
 // the slot itself is reused only once it is recycled: a table that must still run code of a
 // retired entry (a coroutine frame's destructors, a tween's callbacks) recycles it after that.
-// Entries stay in place as the table grows. Main thread only.
+// With Stability::Stable entries stay in place as the table grows (tables that hold on to an
+// entry while its code runs); Stability::Movable keeps them in one array, for tables that only
+// copy values out (the weak handles, read on every access). Main thread only.
 
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
 
-template <class T, class Id>
+enum class Stability { Stable, Movable };
+
+template <class T, class Id, Stability kStability = Stability::Stable>
 class SlotPool {
  public:
   // A live slot holding a fresh T.
@@ -78,7 +83,8 @@ class SlotPool {
     std::uint32_t generation = 1;
     bool live = false;
   };
-  std::deque<Slot> slots_ = std::deque<Slot>(1);  // slot 0 is never handed out
+  using Storage = std::conditional_t<kStability == Stability::Stable, std::deque<Slot>, std::vector<Slot>>;
+  Storage slots_ = Storage(1);  // slot 0 is never handed out
   std::vector<std::uint32_t> free_;
   std::size_t live_ = 0;
 };
