@@ -29,6 +29,7 @@
 #include "src/lang/menu_texts.h"
 #include "src/lang/notification_manager.h"
 #include "src/lang/vlr_lang.h"
+#include "src/saves/save_manager.h"
 
 #include <array>
 
@@ -400,6 +401,7 @@ void build(Scene& scene) {
   auto* settings = root->addComponent<Settings>();
   auto* language = root->addComponent<LanguageSupport>();
   auto* notifications = root->addComponent<NotificationManager>();
+  root->addComponent<SaveManager>();
   Weak<DressManager> menu(dm);
 
   // 0: the dress-up panel.

@@ -3,6 +3,7 @@
 #include "src/dressup/panel_commands.h"
 #include "src/lang/lang_commands.h"
 #include "src/portrait/portrait_commands.h"
+#include "src/saves/save_commands.h"
 
 namespace scenes {
 
@@ -10,6 +11,7 @@ void registerScriptCommands() {
   PortraitCommands::registerAll();
   PanelCommands::registerAll();
   LangCommands::registerAll();
+  SaveCommands::registerAll();
 }
 
 }  // namespace scenes
