@@ -194,7 +194,7 @@ void DressManager::TurnOn(CanvasGroup* turn, bool checkUpdate) {
   Weak<CanvasGroup> group(turn);
   Weak<DressManager> self(this);
   turn->setAlpha(0);
-  Tweens::to<float>([] { return 0.0f; },
+  replaceFade(turn, Tweens::to<float>([] { return 0.0f; },
                     [group](float a) {
                       if (group) group->setAlpha(a);
                     },
@@ -207,7 +207,7 @@ void DressManager::TurnOn(CanvasGroup* turn, bool checkUpdate) {
           group->blocksRaycasts = true;
         }
         if (self) self->check = checkUpdate;
-      });
+      }));
 }
 
 void DressManager::TurnOff(CanvasGroup* turn, bool checkUpdate) {
@@ -216,13 +216,13 @@ void DressManager::TurnOff(CanvasGroup* turn, bool checkUpdate) {
   turn->interactable = false;
   turn->blocksRaycasts = false;
   Weak<CanvasGroup> group(turn);
-  Tweens::to<float>([] { return 1.0f; },
-                    [group](float a) {
-                      if (group) group->setAlpha(a);
-                    },
-                    0.0f, kFadeOutSeconds)
-      .setEase(Ease::OutCubic)
-      .setTarget(fadeOwner());
+  replaceFade(turn, Tweens::to<float>([] { return 1.0f; },
+                                      [group](float a) {
+                                        if (group) group->setAlpha(a);
+                                      },
+                                      0.0f, kFadeOutSeconds)
+                        .setEase(Ease::OutCubic)
+                        .setTarget(fadeOwner()));
 }
 
 void DressManager::TurnOffEnd(CanvasGroup* turn) {
@@ -236,7 +236,7 @@ void DressManager::TurnOffEnd(CanvasGroup* turn) {
   Weak<CanvasGroup> group(turn);
   Weak<DressManager> self(this);
   const bool masterRequested = masterRequested_;
-  Tweens::to<float>([] { return 1.0f; },
+  replaceFade(turn, Tweens::to<float>([] { return 1.0f; },
                     [group](float a) {
                       if (group) group->setAlpha(a);
                     },
@@ -253,7 +253,21 @@ void DressManager::TurnOffEnd(CanvasGroup* turn) {
         VLRAssets::unloadAll();
         if (masterRequested) unloadColorPanelScene();
         SceneManager::unloadScene(1);
-      });
+      }));
+}
+
+// A group fades one way at a time: a new fade stops the one still running on it (without
+// its end), so that a fade-in that ends late cannot make a faded-out group take taps again.
+void DressManager::replaceFade(CanvasGroup* group, TweenHandle fade) {
+  if (!group) return;
+  std::erase_if(fades_, [](const auto& entry) { return !entry.first || !entry.second.isActive(); });
+  for (auto& [g, running] : fades_)
+    if (g.get() == group) {
+      if (!(running == fade)) running.kill();
+      running = fade;
+      return;
+    }
+  fades_.emplace_back(Weak<CanvasGroup>(group), fade);
 }
 
 void DressManager::unloadColorPanelScene() {

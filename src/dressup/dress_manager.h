@@ -24,6 +24,7 @@
 #include "engine/gfx/sprite.h"
 #include "engine/motion/routine.h"
 #include "engine/motion/routine_handle.h"
+#include "engine/motion/tween_handle.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/event.h"
 #include "src/core/item_type.h"
@@ -252,6 +253,7 @@ class DressManager : public engine::ComponentT<DressManager> {
 
  private:
   void closeVisit();
+  void replaceFade(engine::CanvasGroup* group, engine::TweenHandle fade);
   void handleEscape();
   static void unloadColorPanelScene();
   void loadColorPanel();
@@ -268,6 +270,8 @@ class DressManager : public engine::ComponentT<DressManager> {
   bool masterRequested_ = false;
   bool closing_ = false;
   bool fieldFocusedLastFrame_ = false;
+  std::vector<std::pair<engine::Weak<engine::CanvasGroup>, engine::TweenHandle>> fades_;
+  engine::RoutineHandle themeRoutine_;
   // The change the colour panel is open for (colorPick).
   UndoInfo panelUndo_;
   itemType panelKind_{};

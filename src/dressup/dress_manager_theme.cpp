@@ -26,7 +26,12 @@ std::vector<Button*> liveButtons(const std::vector<Weak<Button>>& bs) {
 
 }  // namespace
 
-void DressManager::changeColorTheme() { startRoutine(this, themeEditor()); }
+// One editor at a time: a press while it opens or while the colour panel is up does nothing.
+void DressManager::changeColorTheme() {
+  if (themeRoutine_.isRunning()) return;
+  if (CanvasGroup* cp = colorPanelGroup(); cp && cp->interactable) return;
+  themeRoutine_ = startRoutine(this, themeEditor());
+}
 
 Routine DressManager::themeEditor() {
   if (!colorPickerObject()) {

@@ -210,6 +210,22 @@ TEST_F(MenuTest, EachTipShowsOnceAndAgainAfterTheRecordIsCleared) {
   EXPECT_EQ(tip->child(0)->getComponent<Label>()->text(), "ここで好きな背景を選べます");
 }
 
+TEST_F(MenuTest, AFadeOutStopsAFadeInThatIsStillRunning) {
+  open();
+  dm->callSwitch();
+  frames(3);
+  CanvasGroup* cp = dm->colorPanelGroup();
+  ASSERT_NE(cp, nullptr);
+  dm->TurnOn(cp, false);
+  frames(2);
+  dm->TurnOff(cp, true);
+  seconds(0.6f);
+  EXPECT_EQ(cp->alpha(), 0.0f);
+  EXPECT_FALSE(cp->interactable);
+  EXPECT_FALSE(cp->blocksRaycasts);
+  EXPECT_TRUE(dm->check);
+}
+
 TEST_F(MenuTest, TheWelcomeOverlayGoesAtTheFirstPressOfAMainButton) {
   open();
   ASSERT_NE(dm->panel()->child(1)->child(2), nullptr);
@@ -336,7 +352,10 @@ TEST_F(MenuThemeTest, TheEditorRetintsLiveDoneStoresTheColourAndThenClosesTheMen
   press("panel/about");
   press("panel/options");
   press("panel/theme");  // loads the colour panel first
+  press("panel/theme");  // a second press while it opens does nothing
   frames(8);
+  press("panel/theme");  // nor one while it is up
+  EXPECT_EQ(dm->x->onClick.listenerCount(), 1u);
   ColorPicker* picker = dm->cpa.get();
   ASSERT_NE(picker, nullptr);
   ASSERT_TRUE(dm->colorPanelGroup()->interactable);
