@@ -3,6 +3,7 @@
 
 #include "scenes/menu_scene.h"
 
+#include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -198,6 +199,12 @@ void aboutPage(GameObject* panel, const std::vector<std::string>& texts, Weak<Dr
   globe->setColor(kInk);
   globe->transform().setAnchors({0, 0.5f}, {0, 0.5f});
   globe->transform().setAnchoredPosition({-70, 0});
+  // The list opens upwards, over the portrait, so that it leaves the tab bar in view.
+  if (GameObject* list = languages->templateObject()) {
+    list->transform().setAnchors({0, 1}, {1, 1});
+    list->transform().setPivot({0.5f, 0});
+    list->transform().setAnchoredPosition({0, 8});
+  }
   languages->targetGraphic()->setColor(kWell);
   languages->captionText()->setColor(kInk);
   languages->onValueChanged.addPersistentListener([language](int i) {
@@ -248,7 +255,8 @@ void aboutPage(GameObject* panel, const std::vector<std::string>& texts, Weak<Dr
   GameObject* bar = stretched("bar", tips);
   GameObject* row = stretched("row", bar);
   Button* again = themedButton(row, "showTips", {kOptionWidth, 110});
-  buttonLabel(again->gameObject(), MenuTexts::ShowTipsAgain(VLRLang::English), kButtonFont);
+  // Built in code, so in the language stored when the menu opens.
+  buttonLabel(again->gameObject(), MenuTexts::ShowTipsAgain(Prefs::getInt(VLRLang::langKey)), kButtonFont);
   again->onClick.addPersistentListener([menu] {
     if (menu) menu->clearTutorialRecord();
   });
@@ -389,8 +397,9 @@ GameObject* notificationCard(GameObject* root) {
 }
 
 void build(Scene& scene) {
+  // The layout is English; LanguageSupport applies the stored language when the menu starts.
   const std::vector<std::string> texts = MenuTexts::LayoutTexts(VLRLang::English);
-  const std::vector<std::string> tabNames = VLRLang::TabDescriptors(VLRLang::English);
+  const std::vector<std::string> tabNames = VLRLang::TabDescriptors(Prefs::getInt(VLRLang::langKey));
 
   GameObject* root = GameObject::create("menu", scene);
   root->setTag("Respawn");
