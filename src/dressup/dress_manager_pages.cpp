@@ -116,7 +116,7 @@ std::function<void()> DressManager::highlightButton(Button* b) {
     if (button) {
       ColorBlock back = button->colors();
       back.normalColor = remembered.normalColor;
-      back.highlightedColor = remembered.highlightedColor;
+      back.highlightedColor = remembered.normalColor;
       button->setColors(back);
     }
     if (weakLabel) weakLabel->setColor(labelColor);
