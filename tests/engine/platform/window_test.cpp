@@ -84,6 +84,17 @@ TEST_F(WindowTest, WindowsComeAndGoOneAfterAnother) {
   EXPECT_TRUE(third.ok()) << third.error();
 }
 
+TEST_F(WindowTest, ADesktopWindowIsResizableUnlessAskedOtherwise) {
+  for (const bool resizable : {true, false}) {
+    WindowOptions options = headless(54, 96);
+    options.headless = false;
+    options.resizable = resizable;
+    auto window = Window::create(options);
+    ASSERT_TRUE(window.ok()) << window.error();
+    EXPECT_EQ((SDL_GetWindowFlags(window.value()->sdl()) & SDL_WINDOW_RESIZABLE) != 0, resizable);
+  }
+}
+
 TEST_F(WindowTest, NonsenseSizeIsRefusedWithAReadableError) {
   auto window = Window::create(headless(0, 960));
   ASSERT_FALSE(window.ok());
