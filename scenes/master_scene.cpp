@@ -140,6 +140,8 @@ Slider* slider(GameObject* parent, const char* name, Vec2 position, float width,
 void buildPicker(GameObject* panel) {
   GameObject* o = GameObject::create("picker", panel);
   stretch(o);
+  // The option panels switch the picker and the sliders group on and off by their fade groups.
+  o->addComponent<CanvasGroup>();
   auto* cpa = o->addComponent<ColorPicker>();
 
   // 0, 1, 2: hue, saturation, brightness.
@@ -199,6 +201,7 @@ void buildPicker(GameObject* panel) {
 void buildSliders(GameObject* panel) {
   GameObject* o = GameObject::create("sliders", panel);
   stretch(o);
+  o->addComponent<CanvasGroup>();
   for (int i = 0; i < 2; ++i) {
     Slider* s = slider(o, i == 0 ? "one" : "two", {0, kFirstSliderY - 40 - static_cast<float>(i) * 150}, kSliderWidth,
                        nullptr, "handle");
@@ -233,7 +236,7 @@ void buildRemoveGroup(GameObject* panel) {
   remove->gameObject()->setActive(false);
 
   // 1: the opacity slider, beside the remove button.
-  Slider* opacity = slider(o, "opacity", {0, 0}, 640, gradient("opacity", {Color(1, 1, 1, 0), Color::black()}), "knob");
+  Slider* opacity = slider(o, "opacity", {0, 0}, 640, gradient("opacity", {Color(1, 1, 1, 0), Color::black()}), "h_opacity");
   place(opacity->gameObject(), {1, 0}, {-320, kBottomRowY}, {640, kSliderHeight});
   opacity->setValueWithoutNotify(1);
   opacity->gameObject()->setActive(false);

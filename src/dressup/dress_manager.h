@@ -21,6 +21,7 @@
 
 #include "engine/base/hsv.h"
 #include "engine/base/math.h"
+#include "engine/fx/particle_system.h"
 #include "engine/gfx/sprite.h"
 #include "engine/motion/routine.h"
 #include "engine/motion/routine_handle.h"
@@ -233,8 +234,17 @@ class DressManager : public engine::ComponentT<DressManager> {
   void changeSkin(const engine::Hsv& change, engine::Color lips);
   // A 256 x 256 picture fading from `two` at the bottom to `one` at the top.
   static engine::SpritePtr CreateRamp(engine::Color one, engine::Color two);
-  // Creates or retints the particle effect of `particle` under the effects holder.
+  // ---- particle effects (dress_manager_particles.cpp) ----
+  // Creates the particle effect of `particle` under the effects holder (tag "Finish") at
+  // sibling position `index`, starting with colour `opt`; a worn effect is only retinted.
+  // Unless ignoreCPA the picker follows it (and cancel gives a worn effect its colour back).
   void setUpParticles(const engine::SpritePtr& particle, int index, engine::Color opt, bool ignoreCPA);
+  // The falling-from-the-top recipe: an edge just above the screen, gravity, lifetime and a
+  // sideways drift between velocityX and -velocityX.
+  static void fallDownParticles(engine::ParticleSystem& ps, float velocityX, float gravity, float lifetime);
+  // Colour over lifetime on: white throughout with the opacity keys GAK.
+  static void fadeOutParticles(engine::ParticleSystem::ColorOverLifetimeModule& cc,
+                               const std::vector<engine::Gradient::AlphaKey>& GAK);
 
   // ---- undo playback (dress_manager_undo.cpp) ----
   // Takes back the change described by `ui`.

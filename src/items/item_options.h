@@ -1,9 +1,9 @@
 #pragma once
 // The option builders a press of an item button calls, one per family of kinds. Each fills
 // the colour panel with that family's controls before the panel opens (colour targets,
-// sliders, patterns, particle colours, screen-effect settings). The families' own controls
-// come with the option panels; until a family has them it gets the plain colour panel: the
-// builder leaves the panel as it is and the press shows the picker.
+// sliders, patterns, particle colours, screen-effect settings): it reads the current values,
+// wires the controls to change the portrait at once and adds to the cancel button `x` what
+// puts the captured values back. The shared panel parts are in option_panel.h.
 
 #include "src/core/item_type.h"
 #include "src/core/undo_info.h"
@@ -23,8 +23,11 @@ namespace ItemOptions {
 
 // Backgrounds and screen effects; opens the colour panel itself.
 void SpecialFX(itemType it, DressManager* dm, const UndoInfo& fs, engine::GameObject* equipped);
-// Kinds with shape sliders only (the picker stays hidden once the sliders exist).
-void handleSlidersOnly(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, itemType it);
+// Kinds with shape sliders only (the picker stays hidden). `equipped` is the button's equipped
+// marker: a glitch that was worn before the press gets its settings back on cancel, a new
+// one is taken off.
+void handleSlidersOnly(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, itemType it,
+                       engine::GameObject* equipped);
 // Two colour targets, labelled by `labels` (first for fs.set, second for fs.set2).
 void handleSeparateColors(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, const std::vector<std::string>& labels);
 // Patterns for clothes.
@@ -33,7 +36,7 @@ void setPatterned(ColorPicker* cpa, engine::Button* x, itemType it, const UndoIn
 void handleExclusive(ColorPicker* cpa, engine::Button* x, itemType it, const UndoInfo& fs);
 // Particle colours.
 void handleParticle(ColorPicker* cpa, const std::string& kindName, DressManager* dm);
-// Whether the option builder of a family fills the panel already (false: the plain panel).
+// Whether the kind's builder replaces the picker by its own controls (the sliders-only kinds).
 bool hasOwnPanel(itemType it);
 
 }  // namespace ItemOptions

@@ -260,7 +260,7 @@ void ShopItem::press(const SpritePtr& newSprite, itemType i, DressManager* dm, G
   }
   bool showPicker = true;
   if (isSlidersOnly(i)) {
-    ItemOptions::handleSlidersOnly(cpa, x, fs, i);
+    ItemOptions::handleSlidersOnly(cpa, x, fs, i, equipped);
     showPicker = !ItemOptions::hasOwnPanel(i);
     if (showPicker && cpa) {
       if (Image* set = fs.set.get()) cpa->Color = set->color();
@@ -282,8 +282,8 @@ void ShopItem::press(const SpritePtr& newSprite, itemType i, DressManager* dm, G
     } else {
       if (isExclusive(i)) ItemOptions::handleExclusive(cpa, x, i, fs);
     }
-    // Until the two-target and pattern panels fill the picker themselves, every kind starts
-    // the picker on the colour of what it put on.
+    // The picker starts on the colour of what was put on (the clothes too, whose pattern
+    // builder leaves the colour alone).
     if (cpa && !ItemOptions::hasOwnPanel(i)) {
       cpa->Color = set->color();
       cpa->Reset();

@@ -60,7 +60,7 @@ const std::map<std::string, Names>& builtInFolders() {
               "butt", "butt3", "curtain", "star", "wig", "mascot", "speech", "pointer", "sparks",
               "ic_eye", "ic_lash", "ic_brow", "ic_lips", "ic_nose", "ic_body", "ic_bangs",
               "ic_hair", "ic_clothes", "ic_hands", "ic_bg", "ic_xtra", "ic_effects", "tab_custom",
-              "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "card",
+              "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "h_angle", "h_opacity", "card",
               "sheet", "round", "plus", "globe", "motion", "palette", "tips", "pill"}},
       {"textures", {"Star", "Hart", "BN", "WaterfallTexture", "Water"}},
   };
