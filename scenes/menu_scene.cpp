@@ -21,6 +21,7 @@
 #include "engine/ui/widget_builder.h"
 #include "scenes/menu_look.h"
 #include "src/assets/loading.h"
+#include "src/capture/cam_saver_helper.h"
 #include "src/dressup/dress_manager.h"
 #include "src/dressup/follow_color.h"
 #include "src/dressup/settings.h"
@@ -297,6 +298,10 @@ void tabBar(GameObject* panel, TabManager* tm, Weak<DressManager> menu) {
         case 4:
           for (std::size_t k : {3u, 4u, 8u}) p->child(k)->setActive(true);
           break;
+        case 1:
+          // The photo tab is the camera, built over the colour panel.
+          if (auto* camera = p->parent()->getComponent<CamSaverHelper>()) camera->CameraTab();
+          break;
         default: {
           GameObject* pages = p->child(2);
           pages->setActive(true);
@@ -411,6 +416,7 @@ void build(Scene& scene) {
   auto* language = root->addComponent<LanguageSupport>();
   auto* notifications = root->addComponent<NotificationManager>();
   root->addComponent<SaveManager>();
+  root->addComponent<CamSaverHelper>();
   Weak<DressManager> menu(dm);
 
   // 0: the dress-up panel.

@@ -156,7 +156,7 @@ TEST_F(MenuTest, TheThemeTintsTheTabBarAndTheTabOnShowIsPink) {
     EXPECT_EQ(icon(i), selected ? Color::black() : Color::white()) << i;
   }
   EXPECT_FALSE(dm->panel()->child(0)->activeSelf());
-  EXPECT_TRUE(dm->panel()->child(2)->activeSelf());
+  EXPECT_FALSE(dm->panel()->child(2)->activeSelf()) << "the photo tab opens the camera, not a page";
   EXPECT_EQ(tm->nextCaller.get(), tabs[1]);
   // The same tab again keeps the look and makes itself the previous tab.
   press("panel/photo");

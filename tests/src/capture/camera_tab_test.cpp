@@ -1,0 +1,206 @@
+// The camera tab driven by scripts as a person would: the photo tab turns the colour panel
+// into a camera; the shutter keeps a PNG of the frame in the album (without the camera's own
+// controls, with the portrait and the watermark); in GIF mode it records 61 frames and keeps
+// a looping GIF, leaving no recording behind; the cancel button puts everything back.
+
+#include "engine/app/app.h"
+#include "engine/app/script.h"
+#include "engine/io/image_codec.h"
+#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
+#include "scenes/script_commands.h"
+#include "scenes/stage_scene.h"
+#include "src/capture/camera_save.h"
+
+#include "tests/support/vellory_app.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kShutter = "master/master/panel/done";
+
+class CameraTabTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vellory_camera_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs a script whose file names starting with "@/" are in the test's folder.
+  int run(std::string script) {
+    for (std::size_t at; (at = script.find("@/")) != std::string::npos;) script.replace(at, 2, dir.string() + "/");
+    std::ofstream(dir / "run.vs") << script;
+    engine::AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.seed = 5;
+    o.scriptPath = (dir / "run.vs").string();
+    o.dataDir = (dir / "data").string();
+    o.resourceDir = VELLORY_RESOURCE_DIR;
+    o.configOverrides = {"capture.album_dir=" + (dir / "album").string()};
+    return engine::App::run(vellory::test::velloryConfig([] {
+      scenes::registerScriptCommands();
+      scenes::registerStageScene();
+      // Two presses of the shutter within one frame, then the flash overlays there are.
+      engine::Script::addCommand(
+          {.name = "twoshots", .usage = "", .doc = "press the shutter twice in one frame", .frames = "1", .arity = 0},
+          [](const std::vector<std::string>&) {
+            engine::GameObject* menu = engine::GameObject::findWithTag("Respawn");
+            CameraSave* cs = menu ? menu->getComponent<CameraSave>() : nullptr;
+            if (!cs) return std::string("no camera");
+            cs->TakeImage();
+            cs->TakeImage();
+            engine::App::step();
+            int flashes = 0;
+            engine::Scene* master = engine::SceneManager::getSceneByName("master");
+            engine::GameObject* root = master->root(0);
+            for (std::size_t i = 0; i < root->childCount(); ++i) flashes += root->child(i)->name() == "flash";
+            return flashes == 1 ? std::string() : "flash overlays: " + std::to_string(flashes);
+          });
+      // Runs frames until the camera has finished a recording and its GIF (at most a minute).
+      engine::Script::addCommand(
+          {.name = "untilsaved", .usage = "", .doc = "run frames until the GIF is kept", .frames = "until", .arity = 0},
+          [](const std::vector<std::string>&) {
+            engine::GameObject* menu = engine::GameObject::findWithTag("Respawn");
+            CameraSave* cs = menu ? menu->getComponent<CameraSave>() : nullptr;
+            if (!cs) return std::string("no camera");
+            const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+            while (cs->busy() && std::chrono::steady_clock::now() < end) engine::App::step();
+            return cs->busy() ? std::string("the GIF was not finished") : std::string();
+          });
+    }), o);
+  }
+  nlohmann::json dump(const std::string& name = "dump.json") {
+    std::ifstream in(dir / name);
+    return nlohmann::json::parse(in);
+  }
+  std::vector<fs::path> album(const std::string& extension) const {
+    std::vector<fs::path> out;
+    if (fs::exists(dir / "album"))
+      for (const auto& e : fs::directory_iterator(dir / "album"))
+        if (e.path().extension() == extension) out.push_back(e.path());
+    return out;
+  }
+  static engine::ImageData load(const fs::path& p) {
+    auto image = engine::loadImageFile(p.string());
+    EXPECT_TRUE(image) << p;
+    return image ? *image : engine::ImageData{};
+  }
+  // Mean absolute difference of two pictures (rows from the top) over a rectangle given from
+  // the lower left, as the capture counts.
+  static double difference(const engine::ImageData& a, const engine::ImageData& b, int x, int y, int w, int h) {
+    double sum = 0;
+    for (int row = a.height - y - h; row < a.height - y; ++row)
+      for (int col = x; col < x + w; ++col)
+        for (int c = 0; c < 3; ++c) {
+          const std::size_t i = (static_cast<std::size_t>(row) * static_cast<std::size_t>(a.width) + static_cast<std::size_t>(col)) * 4 + static_cast<std::size_t>(c);
+          sum += std::abs(static_cast<int>(a.rgba[i]) - static_cast<int>(b.rgba[i]));
+        }
+    return sum / (w * h * 3);
+  }
+  static std::string openCamera() {
+    return "pref int intro 1\nframes 2\nscreenshot @/stage.png\ndoubletap 270 600\nwait 1\n"
+           "press menu/menu/panel/photo\nwait 1\n";
+  }
+  static const nlohmann::json* find(const nlohmann::json& node, const std::string& name) {
+    if (node.value("name", "") == name) return &node;
+    if (node.contains("children"))
+      for (const auto& c : node["children"])
+        if (const auto* f = find(c, name)) return f;
+    return nullptr;
+  }
+  static const nlohmann::json* findIn(const nlohmann::json& d, const std::string& scene, const std::string& name) {
+    for (const auto& s : d["scenes"])
+      if (s["name"] == scene)
+        for (const auto& r : s["roots"])
+          if (const auto* f = find(r, name)) return f;
+    return nullptr;
+  }
+  fs::path dir;
+};
+
+TEST_F(CameraTabTest, PhotoHasThePortraitAndWatermarkButNotTheCamera) {
+  ASSERT_EQ(run(openCamera() + "screenshot @/camera.png\ndump @/dump.json\npress " + kShutter +
+                "\nframes 8\ndump @/after.json\npress master/master/panel/cancel\nwait 1\ndump @/exit.json\n"),
+            0);
+  const nlohmann::json d = dump();
+  for (const char* name : {"cropButton", "fullButton", "crop", "cropC", "done"})
+    EXPECT_NE(findIn(d, "master", name), nullptr) << name;
+  const auto& camera = findIn(d, "menu", "menu")->at("camera");
+  ASSERT_TRUE(camera["on"].get<bool>());
+  EXPECT_EQ(camera["frame"], nlohmann::json::array({0, 0, 540, 960}));
+
+  const auto photos = album(".png");
+  ASSERT_EQ(photos.size(), 1u);
+  EXPECT_EQ(photos[0].filename().string().rfind("VLR", 0), 0u);
+  const engine::ImageData photo = load(photos[0]), stage = load(dir / "stage.png"), shown = load(dir / "camera.png");
+  ASSERT_EQ(photo.width, 540);
+  ASSERT_EQ(photo.height, 960);
+  // The camera bar (shutter, crop and full-screen buttons, the switch) is on the screen but
+  // not in the photo: there the photo shows the stage as it was before the menu.
+  EXPECT_GT(difference(shown, stage, 0, 0, 540, 110), 20);
+  EXPECT_LT(difference(photo, stage, 0, 0, 540, 110), 4);
+  // The watermark is in the photo where the camera put it, and nowhere on the bare stage.
+  const auto& mark = camera["watermark"];
+  const int mx = static_cast<int>(mark[0].get<float>()), my = static_cast<int>(mark[1].get<float>());
+  const int mw = static_cast<int>(mark[2].get<float>()), mh = static_cast<int>(mark[3].get<float>());
+  ASSERT_TRUE(mx >= 0 && my >= 0 && mx + mw <= 540 && my + mh <= 960) << mark;
+  EXPECT_GT(difference(photo, stage, mx, my, mw, mh), 3);
+  // The card says where the photo went.
+  EXPECT_NE(dump("after.json").dump().find(photos[0].string()), std::string::npos);
+
+  // The cancel button takes the camera down and puts the watermark back (hidden).
+  const nlohmann::json e = dump("exit.json");
+  EXPECT_FALSE(findIn(e, "menu", "menu")->at("camera")["on"].get<bool>());
+  for (const char* name : {"cropButton", "fullButton", "crop", "cropC"}) EXPECT_EQ(findIn(e, "master", name), nullptr) << name;
+  const auto* watermark = findIn(e, "stage", "watermark");
+  ASSERT_NE(watermark, nullptr);
+  EXPECT_FALSE((*watermark)["active"].get<bool>());
+  const auto* done = findIn(e, "master", "done");
+  const auto* doneBefore = findIn(d, "master", "done");
+  EXPECT_NE((*done)["rect"], (*doneBefore)["rect"]);
+}
+
+TEST_F(CameraTabTest, TwoQuickShuttersMakeOneFlash) {
+  ASSERT_EQ(run(openCamera() + "twoshots\nframes 10\n"), 0);
+}
+
+TEST_F(CameraTabTest, GifRecordsSixtyOneFramesAndLeavesNoRecording) {
+  ASSERT_EQ(run(openCamera() + "press master/master/panel/remove/Iris/right\nframes 2\npress " + kShutter +
+                "\nuntilsaved\nframes 2\n"),
+            0);
+  const auto gifs = album(".gif");
+  ASSERT_EQ(gifs.size(), 1u);
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName(gifs[0].c_str(), &err);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  EXPECT_EQ(gif->ImageCount, 61);
+  EXPECT_EQ(gif->SHeight, 600);
+  EXPECT_EQ(gif->SWidth, 540 * 600 / 960);
+  GraphicsControlBlock gcb{};
+  DGifSavedExtensionToGCB(gif, 30, &gcb);
+  EXPECT_EQ(gcb.DelayTime, 7);
+  DGifCloseFile(gif, &err);
+  // Nothing of the recording is left in the data folder.
+  EXPECT_FALSE(fs::exists(dir / "data" / "RECORDING_VLR"));
+  for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
+    EXPECT_NE(e.path().extension(), ".gif") << e.path();
+}
+
+}  // namespace
