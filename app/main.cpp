@@ -3,7 +3,6 @@
 
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
-#include "engine/io/prefs.h"
 #include "scenes/effects_demo.h"
 #include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
@@ -54,11 +53,7 @@ int main(int argc, char** argv) {
   config.version = "vellory " VELLORY_VERSION;
   config.addOptions = [&own](CLI::App& cli) { own.addTo(cli); };
   config.registerScenes = [&own] {
-    // A write of the stored settings that fails is shown once (a card while the menu is
-    // open, the log otherwise); the changes stay in memory and are written again later.
-    engine::Prefs::setSaveFailureHandler([](const std::string&) {
-      NotificationManager::notifyOrLog("Your settings could not be saved; Vellory keeps trying.");
-    });
+    NotificationManager::reportFailedSettingsWrites();
     own.registerScenes();
   };
 

@@ -50,7 +50,9 @@ void DressManager::setStars() {
   GameObject* counter = gameObject()->child(1);
   Label* label = counter ? counter->getComponent<Label>() : nullptr;
   if (!label) return;
-  label->setText("<sprite=0>" + std::to_string(GetStar()));
+  const FaceManager* fm = FaceManager::Instance();
+  // While the wallet cannot be read the balance is unknown, not zero.
+  label->setText("<sprite=0>" + (fm && fm->starsUnavailable() ? std::string("?") : std::to_string(GetStar())));
 }
 
 std::uint32_t DressManager::GetStar() const {
@@ -116,7 +118,12 @@ Routine DressManager::addStarsWait() {
   Button* b = si->gameObject()->getComponent<Button>();
   if (b) {
     b->onClick.removeAllListeners();
-    if (left != 0) {
+    const FaceManager* fm = FaceManager::Instance();
+    if (fm && fm->starsUnavailable()) {
+      // No reward can be added to a balance that cannot be read: say so instead.
+      b->setInteractable(false);
+      label->setText(VLRLang::StarsUnavailable(lang));
+    } else if (left != 0) {
       b->setInteractable(true);
       label->setText("<size=80%><sprite=0>10\n</size>" + VLRLang::WatchVideo(lang));
       Weak<DressManager> self(this);

@@ -82,3 +82,9 @@ void NotificationManager::notifyOrLog(const std::string& text) {
   if (NotificationManager* nm = Instance()) nm->Notify(text);
   else log::warn("notification: {}", text);
 }
+
+void NotificationManager::reportFailedSettingsWrites() {
+  Prefs::setSaveFailureHandler([](const std::string&) {
+    notifyOrLog("Your settings could not be saved; Vellory keeps trying.");
+  });
+}

@@ -29,6 +29,10 @@ class NotificationManager : public engine::ComponentT<NotificationManager> {
   static void TurnOn(engine::GameObject* turn);
   // Notify through the instance when there is one; the log otherwise.
   static void notifyOrLog(const std::string& text);
+  // From now on a failed write of the stored settings is told once per run of failures
+  // (a card while the menu is open, the log otherwise); the changes stay in memory and are
+  // written again later.
+  static void reportFailedSettingsWrites();
 
   void remapReferences(const engine::ObjectRemap& remap) override { remap.remap(notification); }
 

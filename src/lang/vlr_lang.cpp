@@ -42,6 +42,18 @@ constexpr PerLanguage watchVideoTexts = {
     "비디오\n<line-height=105%>를보다\n",
 };
 
+// The stars page's label while the wallet cannot be read (the balance is unknown).
+constexpr PerLanguage starsUnavailableTexts = {
+    "your stars\ncan't be read\n",
+    "无法读取\n你的星星\n",
+    "星を\n読めない\n",
+    "звёзды\nне читаются\n",
+    "no se pueden\nleer tus estrellas\n",
+    "อ่านดาว\nไม่ได้\n",
+    "étoiles\nillisibles\n",
+    "별을 읽을 수\n없습니다\n",
+};
+
 constexpr PerLanguage okTexts = {
     "Ok", "确定", "はい", "ОК", "ok", "ตกลง", "bien", "승인",
 };
@@ -127,6 +139,7 @@ std::string pictureFileName(std::string_view spriteName) {
 
 std::string Photo(int lang) { return detail::pick(lang, photoTexts); }
 std::string WatchVideo(int lang) { return detail::pick(lang, watchVideoTexts); }
+std::string StarsUnavailable(int lang) { return detail::pick(lang, starsUnavailableTexts); }
 std::string OK(int lang) { return detail::pick(lang, okTexts); }
 std::string CantFind(int lang) { return detail::pick(lang, cantFindTexts); }
 std::string Transform(int lang) { return detail::pick(lang, transformTexts); }

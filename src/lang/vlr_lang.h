@@ -51,6 +51,8 @@ constexpr int effectiveLanguage(int lang) {
 std::string Photo(int lang);
 // The label of the stars page's watch-video button (after the "10" star line).
 std::string WatchVideo(int lang);
+// The stars page's label while the stored balance cannot be read.
+std::string StarsUnavailable(int lang);
 // Confirm labels of the notes editor, the new-portrait panel and notifications.
 std::string OK(int lang);
 // Prefix of the message for a picture file that can no longer be read; the file name follows.

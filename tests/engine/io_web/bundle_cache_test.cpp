@@ -82,7 +82,24 @@ TEST_F(BundleCacheTest, TheFullCheckOfADownloadRunsOffTheFrame) {
   WebRequest::setWaitForBackgroundWork(false);  // as on the desktop: poll() never waits
   const std::string url = at("/files/good.bundle");
   Delivery d;
-  BundleCache::load(url, 2, d.callback());
+  {
+    // With every worker busy the check cannot run: the frames go on, the answer waits.
+    engine::test::HeldWorkers held;
+    BundleCache::load(url, 2, d.callback());
+    const auto whole = fs::file_size(engine::test::fixture("good.bundle"));
+    ASSERT_TRUE(pollUntil([&] {
+      if (d.calls > 0) return true;  // checked without a worker: the failure below says so
+      for (const std::string& f : cacheFiles())
+        if (f.find(".part") != std::string::npos && fs::file_size(BundleCache::folder() + "/" + f) == whole) return true;
+      return false;
+    }));
+    for (int i = 0; i < 20; ++i) {
+      WebRequest::wait(5);
+      WebRequest::poll();
+    }
+    EXPECT_EQ(d.calls, 0) << "the downloaded bundle was checked on the main thread";
+    EXPECT_FALSE(BundleCache::isCached(url, 2));
+  }
   ASSERT_TRUE(pollUntil([&] { return d.calls > 0; }));
   ASSERT_TRUE(d.ok()) << d.error();
   EXPECT_TRUE(BundleCache::isCached(url, 2));

@@ -154,10 +154,15 @@ TEST_F(BundleTest, PicturesDecodeOnAWorkerAndArriveFromAPoll) {
   ASSERT_TRUE(bundle);
   SpritePtr first, second, missing;
   int calls = 0;
-  bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, first = std::move(s); });
-  bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, second = std::move(s); });
-  bundle.value()->loadSpriteAsync("b_nothing", [&](SpritePtr s) { ++calls, missing = std::move(s); });
-  EXPECT_EQ(calls, 1) << "only the unknown name answers at once";
+  {
+    // With every worker busy nothing decodes: polls go on, the pictures wait.
+    test::HeldWorkers held;
+    bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, first = std::move(s); });
+    bundle.value()->loadSpriteAsync("b_curl", [&](SpritePtr s) { ++calls, second = std::move(s); });
+    bundle.value()->loadSpriteAsync("b_nothing", [&](SpritePtr s) { ++calls, missing = std::move(s); });
+    for (int i = 0; i < 10; ++i) WebRequest::poll();
+    EXPECT_EQ(calls, 1) << "only the unknown name answers without a worker";
+  }
   ASSERT_TRUE(test::pollUntil([&] { return calls == 3; }));
   ASSERT_TRUE(first);
   EXPECT_EQ(first, second) << "one decode for both";

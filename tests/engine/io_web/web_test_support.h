@@ -5,6 +5,7 @@
 // so counts of requests and cache entries never mix between tests.
 
 #include "engine/base/log.h"
+#include "engine/base/worker_pool.h"
 #include "engine/io/bundle_cache.h"
 #include "engine/io/paths.h"
 #include "engine/io/web_request.h"
@@ -15,10 +16,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace engine::test {
 
@@ -35,6 +40,45 @@ inline bool pollUntil(const std::function<bool()>& done) {
   }
   return true;
 }
+
+// Keeps every thread of the shared worker pool busy until release(), so a test sees which
+// results wait for a worker and which come on the main thread regardless.
+class HeldWorkers {
+ public:
+  HeldWorkers() {
+    const int threads = WorkerPool::shared().threadCount();
+    for (int i = 0; i < threads; ++i) {
+      jobs_.push_back(WorkerPool::shared().run([this] {
+        std::unique_lock lock(mutex_);
+        ++holding_;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+      }));
+    }
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return holding_ == threads; });
+  }
+  ~HeldWorkers() { release(); }
+  HeldWorkers(const HeldWorkers&) = delete;
+  HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      released_ = true;
+    }
+    changed_.notify_all();
+    for (std::future<void>& job : jobs_) job.wait();
+    jobs_.clear();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int holding_ = 0;
+  bool released_ = false;
+  std::vector<std::future<void>> jobs_;
+};
 
 // The folder the shared server serves (fixtures copied in; tests may add files with names
 // of their own) and the server itself, started on first use.

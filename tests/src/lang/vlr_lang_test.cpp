@@ -30,6 +30,7 @@ const std::vector<NamedText>& allTexts() {
   static const std::vector<NamedText> texts = {
       {"Photo", VLRLang::Photo},
       {"WatchVideo", VLRLang::WatchVideo},
+      {"StarsUnavailable", VLRLang::StarsUnavailable},
       {"OK", VLRLang::OK},
       {"CantFind", VLRLang::CantFind},
       {"Transform", VLRLang::Transform},
