@@ -7,12 +7,15 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "engine/ui/label.h"
 #include "engine/ui/mask.h"
 #include "scenes/master_scene.h"
 #include "scenes/menu_scene.h"
 #include "src/assets/resources_manager.h"
 #include "src/portrait/face_manager.h"
+#include "src/portrait/intro.h"
 #include "src/portrait/portrait_commands.h"
 
 using namespace engine;
@@ -77,6 +80,51 @@ Eye eye(GameObject* face, Vec2 position, bool mirrored, Color skinTone) {
 }
 
 Color hex(unsigned rgb) { return Color::fromBytes((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255); }
+
+// The tutorial sits over the body, below the chin: the mascot on the left, its bubble up to
+// the right, and the pointer (hidden until a tap step) with its fingertip on the cheek.
+// Intro drives it (src/portrait/intro.h).
+void tutorial(GameObject* stage) {
+  GameObject* root = group("tutorial", stage, {0, -640});
+  root->transform().setSizeDelta({1080, 640});
+  root->setActive(false);
+  auto* intro = root->addComponent<Intro>();
+  intro->group = root->addComponent<CanvasGroup>();
+
+  Part face = part("face", root, {-330, 24.5f}, picture("ui", "mascot"), {300, 300});
+  Part bubble = part("speechBbl", root, {-250, 150}, picture("ui", "speech"), {640, 250});
+  bubble.image->setType(Image::Type::Sliced);
+  // Over the open menu, a tap on the mascot or its bubble is a tap on the menu, not outside it.
+  face.image->setRaycastTarget(true);
+  bubble.image->setRaycastTarget(true);
+  bubble.object->transform().setPivot({0.12f, 0});
+  GameObject* text = GameObject::create("speech", bubble.object);
+  text->transform().setAnchors({0, 0}, {1, 1});
+  text->transform().setSizeDelta({-80, -90});
+  text->transform().setAnchoredPosition({0, 18});
+  auto* speech = text->addComponent<Label>();
+  speech->setFontSize(50);
+  speech->setAlignment(TextAlignment::Center);
+  speech->setWordWrap(true);
+  speech->setAutoSize(true);
+  speech->setFontSizeMin(30);
+  speech->setFontSizeMax(50);
+  speech->setColor(hex(0x4a3f48));
+  speech->setRaycastTarget(false);
+
+  Part pointer = part("pointer", root, {90, 790}, picture("ui", "pointer"), {267.6f, 334.5f});
+  pointer.object->transform().setPivot({0.44f, 0.95f});
+  pointer.object->setActive(false);
+  Part sparks = part("sparks", pointer.object, {0, 140}, picture("ui", "sparks"), {300, 300});
+  sparks.image->setType(Image::Type::Filled);
+  sparks.image->setFillAmount(0);
+
+  intro->face = face.image;
+  intro->speechBbl = bubble.image;
+  intro->pointer = pointer.image;
+  intro->sparks = sparks.image;
+  intro->speech = speech;
+}
 
 void build(Scene& scene) {
   const Color skinTone = hex(0xfbe3d6), hairTone = hex(0x9a6650);
@@ -144,8 +192,8 @@ void build(Scene& scene) {
   stretch(shine.object);
   bangs.object->addComponent<SoftMask>();  // the highlight shows only on the bangs
 
-  // 2: the first-run tutorial; 3: the particle effects.
-  group("tutorial", stage);
+  // 2: the first-run tutorial (shown by FaceManager on a first start); 3: the particle effects.
+  tutorial(stage);
   GameObject* effects = group("effects", stage);
   effects->setTag("Finish");
   stretch(effects);

@@ -185,6 +185,17 @@ int App::run(const AppConfig& config, const AppOptions& options) {
     script = std::move(parsed.value());
   }
 
+  // The `pref` lines that open a script are settings stored before this start, as an
+  // earlier run would have left them: they run before the first scene loads.
+  std::size_t leadingPrefs = 0;
+  while (leadingPrefs < script.size() && script[leadingPrefs].name == "pref") ++leadingPrefs;
+  const std::vector<ScriptCommand> before(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(leadingPrefs));
+  script.erase(script.begin(), script.begin() + static_cast<std::ptrdiff_t>(leadingPrefs));
+  if (Status s = Script::run(before); !s) {
+    std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), s.error().c_str());
+    return 2;
+  }
+
   SceneManager::loadScene(0);
 
   int status = 0;

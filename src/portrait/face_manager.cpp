@@ -14,6 +14,7 @@
 #include "src/assets/wallet.h"
 #include "src/core/vlr_utils.h"
 #include "src/lang/vlr_lang.h"
+#include "src/portrait/intro.h"
 #include "src/portrait/portrait_commands.h"
 
 #include <nlohmann/json.hpp>
@@ -105,8 +106,12 @@ void FaceManager::Intro() {
   engine::Prefs::setInt("themeG", 35);
   engine::Prefs::setInt("themeB", 35);
   if (engine::Status s = engine::Prefs::save(); !s) engine::log::warn("stored settings not saved: {}", s.error());
-  // Until the first-run tutorial exists, a first run gets the normal gestures at once.
-  setUpListeners();
+  // The tutorial installs the real gestures as it goes; a stage without one gets them at once.
+  engine::GameObject* tutorial = gameObject()->child(2);
+  if (::Intro* intro = tutorial ? tutorial->getComponent<::Intro>() : nullptr)
+    intro->Init(this);
+  else
+    setUpListeners();
 }
 
 void FaceManager::loadAds() {
@@ -144,16 +149,16 @@ void FaceManager::readTouch() {
 
 void FaceManager::setUpListeners() {
   OnDoubleTap.clear();
-  OnDoubleTap.add([this] { DressUp(); });
+  OnDoubleTap.add([this] { DressUp(); }, "menu");
   ChangeLook();
 }
 
 void FaceManager::setUpDressListener() {
-  OnDoubleTap.add([this] { DressUp(); });
+  OnDoubleTap.add([this] { DressUp(); }, "menu");
 }
 
 void FaceManager::ChangeLook() {
-  OnSingleTap.add([this] { lookAtTouch(); });
+  OnSingleTap.add([this] { lookAtTouch(); }, "look");
 }
 
 void FaceManager::removeListeners() {
@@ -329,7 +334,9 @@ void FaceManager::dump(nlohmann::json& out) const {
   out["walletUnavailable"] = walletUnavailable_;
   out["gestures"] = {{"touchReader", static_cast<bool>(updateDelegate)},
                      {"singleTap", OnSingleTap.size()},
-                     {"doubleTap", OnDoubleTap.size()}};
+                     {"doubleTap", OnDoubleTap.size()},
+                     {"singleTapHandlers", OnSingleTap.names()},
+                     {"doubleTapHandlers", OnDoubleTap.names()}};
   out["animating"] = AnimateRoutine.isRunning();
   nlohmann::json worn = nlohmann::json::object();
   for (const auto& [key, picture] : xtraStuff) {

@@ -54,7 +54,7 @@ class MenuVisitFixture : public ::testing::Test {
     engine::Screen::setSize(1080, 1920);
     host = std::make_shared<RecordingHost>();
     engine::HostBridge::install(host);
-    engine::Prefs::setInt("intro", 1);
+    engine::Prefs::setInt("intro", firstStart() ? 0 : 1);
     setTheme(35, 35, 35);
     scenes::registerStageScene();
     engine::SceneManager::loadScene(0);
@@ -62,6 +62,10 @@ class MenuVisitFixture : public ::testing::Test {
     fm = FaceManager::Instance();
     ASSERT_NE(fm, nullptr);
   }
+  // A fixture that answers true starts the stage as the app's very first start (the
+  // first-run tutorial runs); the others start as any later start.
+  virtual bool firstStart() const { return false; }
+
   void TearDown() override {
     engine::HostBridge::install(nullptr);
     vellory::test::resetEngine();

@@ -26,6 +26,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The settings a start after the first finds: the tutorial seen, the first start's theme.
+constexpr const char* kLaterStart = "pref int intro 1\npref int themeR 35\npref int themeG 35\npref int themeB 35\n";
+
 class PanelScriptTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -74,7 +77,7 @@ class PanelScriptTest : public ::testing::Test {
     std::ifstream in(dir / "dump.json");
     return nlohmann::json::parse(in);
   }
-  static std::string openMenu() { return "pref int intro 1\nframes 1\ndoubletap 270 600\nwait 1\n"; }
+  static std::string openMenu() { return std::string(kLaterStart) + "frames 1\ndoubletap 270 600\nwait 1\n"; }
 
   fs::path dir;
   int runs = 0;
@@ -105,7 +108,7 @@ TEST_F(PanelScriptTest, WearOpensThePanelAndPickerRecoloursAsAPersonWould) {
 }
 
 TEST_F(PanelScriptTest, PickerNeedsTheOpenPanel) {
-  EXPECT_EQ(run("pref int intro 1\nframes 1\npicker 0 1 1\n"), 2);
+  EXPECT_EQ(run(std::string(kLaterStart) + "frames 1\npicker 0 1 1\n"), 2);
   EXPECT_EQ(run(openMenu() + "picker 0 x 1\n"), 2);
 }
 
@@ -122,7 +125,7 @@ TEST_F(PanelScriptTest, ShotsOfThePanelMatchTheReviewedSheet) {
   engine::ImageData sheet{n * w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(n * w * h * 4), 0)};
   for (int i = 0; i < n; ++i) {
     const fs::path shot = dir / ("s" + std::to_string(i) + ".png");
-    ASSERT_EQ(run("pref int intro 1\nframes 1\ndoubletap 135 300\nwait 1\n" + std::string(shots[i]) +
+    ASSERT_EQ(run(std::string(kLaterStart) + "frames 1\ndoubletap 135 300\nwait 1\n" + shots[i] +
                       "wait 0.5\nscreenshot " + shot.string() + "\n",
                   w, h),
               0)

@@ -133,8 +133,11 @@ TEST_F(StageTest, FirstStartStoresIntroAndASecondStartDropsTheTutorial) {
   json dump = run("frames 1\n");
   EXPECT_EQ(dump["prefs"]["intro"], 1);
   EXPECT_EQ(dump["prefs"]["themeR"], 35);
-  // The first run keeps the tutorial object (the tutorial itself comes later).
-  EXPECT_FALSE(find(stageRoots(dump), "Stage/tutorial").is_null());
+  // The first run shows the tutorial; only its own handler is on the stage.
+  const json tutorial = find(stageRoots(dump), "Stage/tutorial");
+  ASSERT_FALSE(tutorial.is_null());
+  EXPECT_TRUE(tutorial["active"].get<bool>());
+  EXPECT_EQ(find(stageRoots(dump), "Stage")["gestures"]["singleTapHandlers"], json::array({"Change"}));
   dump = run("frames 1\n");  // same data folder: intro is stored now
   EXPECT_TRUE(find(stageRoots(dump), "Stage/tutorial").is_null());
 }
