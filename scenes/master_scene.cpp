@@ -314,6 +314,10 @@ void build(Scene& scene) {
   buildPicker(panel);       // 2
   buildSliders(panel);      // 3
   buildRemoveGroup(panel);  // 4
+  // 5: "again", a new random result; shown by the randomizer while its result is up.
+  roundButton(panel, "again", "random", {0.5f, 1}, {0, kTopRowY}, Color::fromBytes(255, 176, 181), menu::kInk)
+      ->gameObject()
+      ->setActive(false);
 }
 
 }  // namespace

@@ -128,6 +128,9 @@ Toggle* switchToggle(GameObject* parent) {
   knobAt("knobOn", on, (track.x - knob) * 0.5f - 4);
   t->setTargetGraphic(trackImage);
   t->setGraphic(onImage);
+  // The graphic is only the pink pill: its knob follows the switch too.
+  t->onValueChanged.addPersistentListener<GameObject>(on->child(0),
+                                                      [](GameObject& k, bool isOn) { k.setActive(isOn); });
   ColorBlock colors;
   colors.highlightedColor = Color::fromBytes(240, 236, 238);
   colors.pressedColor = Color::fromBytes(220, 214, 218);

@@ -20,6 +20,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/widget_builder.h"
 #include "scenes/menu_look.h"
+#include "scenes/randomize_page.h"
 #include "src/assets/loading.h"
 #include "src/capture/cam_saver_helper.h"
 #include "src/dressup/dress_manager.h"
@@ -32,6 +33,7 @@
 #include "src/lang/notification_manager.h"
 #include "src/lang/vlr_lang.h"
 #include "src/saves/save_manager.h"
+#include "src/randomizer/randomize.h"
 
 #include <array>
 
@@ -168,6 +170,8 @@ void tabPages(GameObject* panel, const std::vector<std::string>& tabNames) {
   for (std::size_t i = 1; i < 4; ++i) {
     GameObject* page = stretched(kTabs[i].name, pages);
     sliced(page, kFlatSprite, kWell);
+    page->setActive(false);
+    if (i == 2) continue;  // randomize: filled by randomizePage
     Image* icon = iconImage(page, kTabs[i].icon, {150, 150});
     icon->setColor(kInkSoft);
     icon->transform().setAnchoredPosition({0, 50});
@@ -175,7 +179,6 @@ void tabPages(GameObject* panel, const std::vector<std::string>& tabNames) {
     name->setAlignment(TextAlignment::Top);
     name->setColor(kInkSoft);
     name->transform().setAnchoredPosition({0, -110});
-    page->setActive(false);
   }
 }
 
@@ -417,6 +420,7 @@ void build(Scene& scene) {
   auto* notifications = root->addComponent<NotificationManager>();
   root->addComponent<SaveManager>();
   root->addComponent<CamSaverHelper>();
+  auto* randomizer = root->addComponent<randomize>();
   Weak<DressManager> menu(dm);
 
   // 0: the dress-up panel.
@@ -433,6 +437,7 @@ void build(Scene& scene) {
   categories(panel, dm, texts);                                    // 0
   itemList(panel, texts);                                          // 1
   tabPages(panel, tabNames);                                       // 2
+  randomizePage(panel->child(2)->child(1), randomizer);
   aboutPage(panel, texts, menu, Weak<Settings>(settings), Weak<LanguageSupport>(language));  // 3..10
   tabBar(panel, tm, menu);                                         // 11..15
   // The about page starts hidden and on its help sub-page.

@@ -4,6 +4,7 @@
 #include "src/lang/lang_commands.h"
 #include "src/portrait/portrait_commands.h"
 #include "src/saves/save_commands.h"
+#include "src/randomizer/randomizer_commands.h"
 
 namespace scenes {
 
@@ -12,6 +13,7 @@ void registerScriptCommands() {
   PanelCommands::registerAll();
   LangCommands::registerAll();
   SaveCommands::registerAll();
+  RandomizerCommands::registerAll();
 }
 
 }  // namespace scenes
