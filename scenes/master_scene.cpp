@@ -43,7 +43,8 @@ constexpr float kBottomRowY = 120.0f;  // from the panel's bottom edge, below th
 constexpr float kKnob = 80.99f;
 
 // The menu's palette, so that the panel reads as part of the menu.
-const Color kPanelColor = menu::kSheet;
+// Opaque, so that the menu's controls under the panel do not show through it.
+const Color kPanelColor(menu::kSheet.r, menu::kSheet.g, menu::kSheet.b, 1.0f);
 const Color kSoftColor = menu::kWell;
 
 SpritePtr uiPicture(const char* name) {

@@ -70,6 +70,8 @@ void Settings::LoadAbout(Button* remove) {
   text->setFontSizeMin(20);
   text->setFontSizeMax(35);
   text->setLineSpacing(0);
+  // Names break only where they are written to ("save/\nload"); a long one shrinks instead.
+  text->setWordWrap(false);
   text->setUnderline(true);
   text->setText(names[0]);
 

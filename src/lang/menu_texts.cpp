@@ -48,7 +48,8 @@ constexpr PerLanguageArray<17> pageNames = {{
 }};
 
 // The hello/about text: heading, the two gestures, the use of creations, then the credit
-// line, whose {project} and {source} are the configured addresses.
+// line, whose {project} and {source} are the configured addresses. The use of creations
+// breaks at its comma where one line would fill the card edge to edge or leave one word.
 struct About {
   std::string_view hello, tap, doubleTap, use, madeBy, team, projectPage, sourceCode;
 };
@@ -59,30 +60,30 @@ constexpr std::array<About, VLRLang::languageCount> aboutTexts = {{
      "Use your creations however you like, but do not commercialize them.", "made by ", "the Vellory team",
      "project page", "source code"},
     {"你好~! ^_^", "<color=#ff9e9e><b>点击</b></color>让她看过来", "<color=#ff9e9e><b>双击</b></color>打开菜单",
-     "你的作品可以随意使用，但请勿用于商业用途。", "制作：", "Vellory 团队", "项目主页", "源代码"},
+     "你的作品可以随意使用，\n但请勿用于商业用途。", "制作：", "Vellory 团队", "项目主页", "源代码"},
     {"こんにちは~! ^_^", "<color=#ff9e9e><b>タップ</b></color>でこちらを見る",
      "<color=#ff9e9e><b>ダブルタップ</b></color>でメニューを開く",
-     "作品は自由に使えますが、商用利用はしないでください。", "制作：", "Vellory チーム", "プロジェクトページ",
+     "作品は自由に使えますが、\n商用利用はしないでください。", "制作：", "Vellory チーム", "プロジェクトページ",
      "ソースコード"},
     {"привет~! ^_^", "<color=#ff9e9e><b>Коснись</b></color>, чтобы она посмотрела",
      "<color=#ff9e9e><b>Двойное касание</b></color> открывает меню",
-     "Используй свои творения как хочешь, но не продавай их.", "сделано: ", "команда Vellory",
+     "Используй свои творения как хочешь,\nно не продавай их.", "сделано: ", "команда Vellory",
      "страница проекта", "исходный код"},
     {"¡hola~! ^_^", "<color=#ff9e9e><b>Toca</b></color> para que mire",
      "<color=#ff9e9e><b>Toca dos veces</b></color> para abrir el menú",
-     "Usa tus creaciones como quieras, pero no las comercialices.", "hecho por ", "el equipo de Vellory",
+     "Usa tus creaciones como quieras,\npero no las comercialices.", "hecho por ", "el equipo de Vellory",
      "página del proyecto", "código fuente"},
     {"สวัสดี~! ^_^", "<color=#ff9e9e><b>แตะ</b></color>เพื่อให้มอง",
      "<color=#ff9e9e><b>แตะสองครั้ง</b></color>เพื่อเปิดเมนู",
-     "นำผลงานไปใช้ได้ตามสบาย แต่ห้ามนำไปใช้เชิงพาณิชย์", "สร้างโดย ", "ทีม Vellory", "หน้าโปรเจกต์",
+     "นำผลงานไปใช้ได้ตามสบาย\nแต่ห้ามนำไปใช้เชิงพาณิชย์", "สร้างโดย ", "ทีม Vellory", "หน้าโปรเจกต์",
      "ซอร์สโค้ด"},
     {"salut~! ^_^", "<color=#ff9e9e><b>Touche</b></color> pour qu'elle regarde",
      "<color=#ff9e9e><b>Touche deux fois</b></color> pour ouvrir le menu",
-     "Utilise tes créations comme tu veux, mais ne les commercialise pas.", "créé par ", "l'équipe Vellory",
+     "Utilise tes créations comme tu veux,\nmais ne les commercialise pas.", "créé par ", "l'équipe Vellory",
      "page du projet", "code source"},
     {"안녕~! ^_^", "<color=#ff9e9e><b>탭</b></color>하면 바라봐요",
      "<color=#ff9e9e><b>두 번 탭</b></color>하면 메뉴가 열려요",
-     "작품은 자유롭게 사용하되 상업적으로 이용하지 마세요.", "제작: ", "Vellory 팀", "프로젝트 페이지",
+     "작품은 자유롭게 사용하되\n상업적으로 이용하지 마세요.", "제작: ", "Vellory 팀", "프로젝트 페이지",
      "소스 코드"},
 }};
 

@@ -2,13 +2,19 @@
 
 #include "tests/src/dressup/menu_visit_fixture.h"
 
+#include "engine/gfx/sprite.h"
+#include "engine/gfx/texture.h"
 #include "engine/platform/open_url.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/dropdown.h"
+#include "src/assets/vlr_assets.h"
 #include "src/lang/hyperlink.h"
 #include "src/lang/language_support.h"
 #include "src/lang/menu_texts.h"
 #include "src/lang/notification_manager.h"
+#include "src/lang/vlr_lang.h"
+
+#include <fstream>
 
 using namespace engine;
 
@@ -101,6 +107,25 @@ TEST_F(MenuLanguageTest, ANotificationCardBlocksTheMenuUntilItsOkIsPressed) {
   EXPECT_TRUE(dm->check);
   EXPECT_FALSE(static_cast<bool>(Weak<GameObject>(card)));
   EXPECT_NE(second, nullptr);
+}
+
+TEST_F(MenuLanguageTest, APictureThatCannotBeKeptShowsACardOverTheMenu) {
+  Prefs::setInt("Lang", 2);
+  open();
+  // The folder of kept pictures is a file: the write fails and the person is told so.
+  std::ofstream(dir / "AssetData") << "not a folder";
+  ImageData pixels{2, 2, std::vector<std::uint8_t>(16, 200)};
+  SpritePtr picture = Sprite::fromTexture(Texture::create(std::move(pixels), "bhcard"), "bhcard");
+  int kept = -1;
+  VLRAssets::PurchaseSpriteToLocal(picture, [&](bool ok) { kept = ok; });
+  EXPECT_EQ(kept, 0);
+  GameObject* top = GameObject::findWithTag("Top2");
+  ASSERT_NE(top, nullptr);
+  ASSERT_EQ(top->childCount(), 1u);
+  GameObject* card = top->child(0);
+  EXPECT_NE(card->child(0)->getComponent<Label>()->text().find(VLRLang::DownloadFailed(2, "bhcard")), std::string::npos);
+  EXPECT_EQ(card->child(1)->child(0)->getComponent<Label>()->text(), VLRLang::OK(2));
+  EXPECT_FALSE(dm->check);
 }
 
 TEST_F(MenuLanguageTest, ALinkOpensOnlyWhenTheTapHitsIt) {

@@ -39,8 +39,9 @@ TEST_F(MenuTest, TheMenuFadesInIgnoringTapsAndATapOnThePortraitEndsTheVisit) {
   EXPECT_LT(panelGroup()->alpha(), 1.0f);
   EXPECT_FALSE(panelGroup()->interactable);
   EXPECT_FALSE(dm->check);
+  // The tap begins 0.21 s in, while the panel still fades; the fade ends at 0.25 s, the
+  // frame the tap ends, and the panel takes taps from then on.
   tap(kPortrait);
-  seconds(0.6f);
   ASSERT_NE(menuScene(), nullptr);
   EXPECT_EQ(panelGroup()->alpha(), 1.0f);
   EXPECT_TRUE(panelGroup()->interactable);
