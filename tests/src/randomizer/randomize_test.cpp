@@ -6,6 +6,7 @@
 
 #include "engine/app/scene_dump.h"
 #include "engine/base/random.h"
+#include "engine/fx/particle_system.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/toggle.h"
 #include "src/assets/resources_manager.h"
@@ -263,6 +264,26 @@ TEST_F(RandomizeTest, LockedGroupsKeepTheirPicturesAndTheOthersComeOutAsWithoutL
   // The draws are the same, so what is not locked comes out as before.
   EXPECT_EQ(portrait()["offsets"][4], free["offsets"][4]);
   EXPECT_EQ(fm->hair->sprite()->name, freeHair);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RandomizeTest, TheHeartsEffectTakesTheColourOfTheHearts) {
+  ResourcesManager* rm = ResourcesManager::Instance();
+  ASSERT_GT(rm->xtra.size(), 14u);
+  r->dm = dm;
+  dm->setUpParticles(rm->xtra[14], 1, Color::white(), true);
+  const UndoInfo ui = fm->faceSet(rm->getSprite(itemType::harts, ""), itemType::harts);
+  ASSERT_EQ(ui.set->sprite()->name, "hart");
+  r->RandomizeColors({ui});
+  engine::GameObject* hearts = engine::GameObject::findWithTag("Finish")->find("hartic");
+  ASSERT_NE(hearts, nullptr);
+  const auto& start = hearts->getComponent<engine::ParticleSystem>()->main.startColor;
+  const Color c = ui.set->color();
+  EXPECT_EQ(start.colorMin, c);
+  EXPECT_EQ(start.colorMax, Color(c.r, c.g, c.b, 0.2f));
 }
 
 }  // namespace
