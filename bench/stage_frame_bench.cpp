@@ -1,8 +1,9 @@
 // Frames of the real portrait stage at 1080 x 1920, in this process and headless, against
 // one full-screen blended textured quad of the same size (the unit the ratios are taken in).
 // Each timed frame is waited for on the GPU. Counters: drawCalls, overdraw (screens of
-// pixels shaded per frame, from the renderer's statistics, unclipped), redrawn (screens
-// drawn afresh per frame: 1 for a whole frame, the changed share for a partial one).
+// pixels shaded per frame, from the renderer's statistics: the triangles drawn, after the
+// parts hidden by later opaque pictures or outside the redrawn area were left out), redrawn
+// (screens drawn afresh per frame: 1 for a whole frame, the changed share for a partial one).
 //
 // - BM_FullScreenQuad: one 1080 x 1920 picture with alpha, blended over the cleared screen.
 // - BM_StageFullFrameAfterTap: a tap, then every frame redrawn whole while the face turns.

@@ -30,6 +30,17 @@ void main() {
 }
 )glsl";
 
+const char* const kUiBlendedFragmentSource = R"glsl(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(_MainTex, v_uv) * v_color;
+}
+)glsl";
+
 const char* const kBlitFragmentSource = R"glsl(#version 300 es
 precision highp float;
 in vec2 v_uv;

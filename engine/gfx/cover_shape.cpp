@@ -8,6 +8,8 @@ namespace {
 constexpr int kBandRows = 16;     // rows of a band
 constexpr int kMergeGap = 12;     // columns: runs closer than this are drawn as one
 constexpr int kMaxRunsPerBand = 6;
+constexpr int kMinSolidRun = 24;  // columns: narrower opaque runs hide too little
+constexpr int kMaxSolidRunsPerBand = 3;
 
 struct Run {
   int from, to;  // columns, to exclusive
@@ -64,6 +66,46 @@ std::vector<Rect> coverRects(const ImageData& image, RowOrder order) {
     for (const Run& run : runs) {
       rects.push_back({static_cast<float>(run.from), static_cast<float>(low), static_cast<float>(run.to - run.from),
                        static_cast<float>(high + 1 - low)});
+    }
+  }
+  return rects;
+}
+
+std::vector<Rect> solidRects(const ImageData& image, RowOrder order) {
+  std::vector<Rect> rects;
+  const int w = image.width, h = image.height;
+  if (w <= 0 || h <= 0 || image.rgba.size() < static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4) {
+    return rects;
+  }
+  // solid[x]: column x is opaque in every row from one below to one above the band.
+  std::vector<std::uint8_t> solid(static_cast<std::size_t>(w));
+  for (int band = 1; band + 1 < h; band += kBandRows) {
+    const int bandEnd = std::min(h - 1, band + kBandRows);
+    std::fill(solid.begin(), solid.end(), 1);
+    for (int y = band - 1; y < bandEnd + 1; ++y) {
+      const int row = order == RowOrder::BottomFirst ? y : h - 1 - y;
+      const std::uint8_t* alpha = image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4 + 3;
+      for (int x = 0; x < w; ++x)
+        if (alpha[static_cast<std::size_t>(x) * 4] != 255) solid[static_cast<std::size_t>(x)] = 0;
+    }
+    std::vector<Run> runs;
+    for (int x = 1; x + 1 < w;) {
+      // A column counts when it and both neighbours are opaque.
+      const auto inside = [&](int c) { return solid[static_cast<std::size_t>(c - 1)] && solid[static_cast<std::size_t>(c)] && solid[static_cast<std::size_t>(c + 1)]; };
+      if (!inside(x)) {
+        ++x;
+        continue;
+      }
+      int end = x;
+      while (end + 1 < w && inside(end)) ++end;
+      if (end - x >= kMinSolidRun) runs.push_back({x, end});
+      x = end;
+    }
+    std::sort(runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.to - a.from > b.to - b.from; });
+    if (static_cast<int>(runs.size()) > kMaxSolidRunsPerBand) runs.resize(kMaxSolidRunsPerBand);
+    for (const Run& run : runs) {
+      rects.push_back({static_cast<float>(run.from), static_cast<float>(band), static_cast<float>(run.to - run.from),
+                       static_cast<float>(bandEnd - band)});
     }
   }
   return rects;

@@ -16,4 +16,11 @@ namespace engine {
 // most a few runs of columns. A fully transparent picture gives none.
 std::vector<Rect> coverRects(const ImageData& image, RowOrder order);
 
+// Rectangles in texture pixels (origin at the bottom left) inside which the picture is fully
+// opaque: every pixel in them and its eight neighbours has alpha 255, so bilinear sampling
+// anywhere inside reads alpha 255 and what is drawn there hides whatever lies beneath.
+// Horizontal bands of rows, each with its widest few runs (narrow ones left out: they hide
+// too little to be worth it). Pixels past the picture's edges count as transparent.
+std::vector<Rect> solidRects(const ImageData& image, RowOrder order);
+
 }  // namespace engine

@@ -6,7 +6,8 @@ namespace engine {
 
 void DrawList::addMesh(const Vertex* vertices, std::size_t vertexCount,
                        const std::uint32_t* indices, std::size_t indexCount,
-                       const Texture* texture, const Material* material) {
+                       const Texture* texture, const Material* material,
+                       const std::vector<Rect>* opaque) {
   if (vertexCount == 0 || indexCount == 0) return;
   for (std::size_t i = 0; i < indexCount; ++i) {
     if (indices[i] >= vertexCount) {
@@ -18,7 +19,14 @@ void DrawList::addMesh(const Vertex* vertices, std::size_t vertexCount,
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   DrawCommand& command = commandFor(texture, material);
-  meshes_.push_back({base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1)});
+  DrawMesh mesh{base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1),
+                static_cast<std::uint32_t>(indices_.size()), static_cast<std::uint32_t>(indexCount),
+                static_cast<std::uint32_t>(opaque_.size()), 0};
+  if (opaque && !command.writesStencil && command.stencilRef == 0) {
+    opaque_.insert(opaque_.end(), opaque->begin(), opaque->end());
+    mesh.opaqueCount = static_cast<std::uint32_t>(opaque->size());
+  }
+  meshes_.push_back(mesh);
   for (std::size_t i = 0; i < indexCount; ++i) indices_.push_back(base + indices[i]);
   command.indexCount += static_cast<std::uint32_t>(indexCount);
 }
@@ -34,7 +42,9 @@ void DrawList::addQuads(const Vertex* vertices, std::size_t vertexCount, const T
   const auto base = static_cast<std::uint32_t>(vertices_.size());
   vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
   DrawCommand& command = commandFor(texture, material);
-  meshes_.push_back({base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1)});
+  meshes_.push_back({base, static_cast<std::uint32_t>(vertexCount), static_cast<std::uint32_t>(commands_.size() - 1),
+                     static_cast<std::uint32_t>(indices_.size()), static_cast<std::uint32_t>(vertexCount / 4 * 6),
+                     static_cast<std::uint32_t>(opaque_.size()), 0});
   for (std::uint32_t q = 0; q < vertexCount; q += 4) {
     const std::uint32_t v = base + q;
     indices_.insert(indices_.end(), {v, v + 1, v + 2, v + 2, v + 3, v});
@@ -47,6 +57,7 @@ void DrawList::clear() {
   indices_.clear();
   commands_.clear();
   meshes_.clear();
+  opaque_.clear();
   textures_.clear();
   materials_.clear();
   stencilRef_ = 0;

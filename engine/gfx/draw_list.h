@@ -37,14 +37,20 @@ struct DrawMesh {
   std::uint32_t firstVertex = 0;
   std::uint32_t vertexCount = 0;
   std::uint32_t command = 0;  // index into commands()
+  std::uint32_t firstIndex = 0, indexCount = 0;     // its share of indices()
+  std::uint32_t firstOpaque = 0, opaqueCount = 0;   // its share of opaqueRects()
 };
 
 class DrawList {
  public:
   // Appends a triangle mesh (indices relative to the given vertices). A mesh with an index
   // past its vertices is dropped with a warning.
+  // `opaque`: rectangles in target pixels where the mesh draws fully opaque pixels (alpha
+  // 255 wherever it is sampled there), which hide what was drawn beneath them; given only
+  // for meshes whose pixels there replace the target's (the built-in alpha blend).
   void addMesh(const Vertex* vertices, std::size_t vertexCount, const std::uint32_t* indices,
-               std::size_t indexCount, const Texture* texture, const Material* material);
+               std::size_t indexCount, const Texture* texture, const Material* material,
+               const std::vector<Rect>* opaque = nullptr);
   // Appends quads: every four vertices (bottom left, top left, top right, bottom right).
   void addQuads(const Vertex* vertices, std::size_t vertexCount, const Texture* texture,
                 const Material* material);
@@ -61,6 +67,7 @@ class DrawList {
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // Every addMesh and addQuads call that added something, in order.
   const std::vector<DrawMesh>& meshes() const { return meshes_; }
+  const std::vector<Rect>& opaqueRects() const { return opaque_; }
 
   // Keeps the textures and materials alive until the list is cleared.
   void retain(const TexturePtr& t) { textures_.push_back(t); }
@@ -72,6 +79,7 @@ class DrawList {
   std::vector<std::uint32_t> indices_;
   std::vector<DrawCommand> commands_;
   std::vector<DrawMesh> meshes_;
+  std::vector<Rect> opaque_;
   std::vector<TexturePtr> textures_;
   std::vector<MaterialPtr> materials_;
   std::uint8_t stencilRef_ = 0;

@@ -133,6 +133,15 @@ void coveredQuads(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
     const Vec2 posMax{r.x + (x1 - s.x) / s.width * r.width, r.y + (y1 - s.y) / s.height * r.height};
     writer.quad(posMin, posMax, {x0 / tw, y0 / th}, {x1 / tw, y1 / th});
   }
+  if (!in.solid || in.color.byte(3) != 255) return;
+  for (const Rect& c : *in.solid) {
+    const float x0 = std::max(c.x, s.x), x1 = std::min(c.x + c.width, s.x + s.width);
+    const float y0 = std::max(c.y, s.y), y1 = std::min(c.y + c.height, s.y + s.height);
+    if (!(x1 > x0 && y1 > y0)) continue;
+    const Vec4 a = in.toTarget * Vec4(r.x + (x0 - s.x) / s.width * r.width, r.y + (y0 - s.y) / s.height * r.height, 0.0f, 1.0f);
+    const Vec4 b = in.toTarget * Vec4(r.x + (x1 - s.x) / s.width * r.width, r.y + (y1 - s.y) / s.height * r.height, 0.0f, 1.0f);
+    out.opaque.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+  }
 }
 
 void simpleQuad(const ImageMeshInput& in, MeshOut& out, bool preserveAspect) {

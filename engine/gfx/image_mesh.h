@@ -17,7 +17,9 @@ namespace engine {
 struct MeshOut {
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
-  void clear() { vertices.clear(); indices.clear(); }
+  // Rectangles in target pixels where the mesh draws fully opaque pixels (DrawList::addMesh).
+  std::vector<Rect> opaque;
+  void clear() { vertices.clear(); indices.clear(); opaque.clear(); }
 };
 
 struct ImageMeshInput {
@@ -35,6 +37,9 @@ struct ImageMeshInput {
   // parts of the sprite inside them are drawn; the rest is fully transparent. nullptr: all.
   // Ignored (the whole quad is drawn) under a transform that turns about z or x.
   const std::vector<Rect>* cover = nullptr;
+  // With cover: the texture's fully opaque rectangles (Texture::solidRects); those inside
+  // the sprite are mapped to target pixels into MeshOut::opaque when the colour is opaque.
+  const std::vector<Rect>* solid = nullptr;
 };
 
 void buildSimpleMesh(const ImageMeshInput& in, MeshOut& out);

@@ -5,6 +5,7 @@
 #include "engine/gfx/detail/builtin_shaders.h"
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/gfx/detail/gpu_resources.h"
+#include "engine/gfx/occlusion_culler.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -158,11 +159,14 @@ struct Renderer::Impl {
   GLuint listVao = 0, listVbo = 0, listIbo = 0;
   GLuint quadVao = 0, quadVbo = 0, quadIbo = 0;
   std::unordered_map<std::uint64_t, ProgramEntry> programs;
+  // UI/Default and UI/Additive for draws that write no stencil: nothing to discard.
+  detail::GlProgram uiBlended;
   RenderTargetPtr ping[2];
   MaterialPtr blitMaterial;
   // The picture of retained frames and what it shows.
   RenderTargetPtr kept;
   DamageTracker damage;
+  OcclusionCuller culler;
 
   // One fence per frame submitted and not yet known to be done, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -185,8 +189,8 @@ struct Renderer::Impl {
   void setBlend(BlendState state);
   void setStencil(std::uint8_t ref, bool writes);
   bool useMaterial(const Material& material, const Texture& mainTexture, const Mat4& projection,
-                   float time);
-  void drawList(const DrawList& list, int width, int height, float time, Stats& stats);
+                   float time, bool writesStencil = false);
+  void drawList(const DrawList& list, int width, int height, PixelArea area, float time, Stats& stats);
   void drawFullScreen(const Material& material, const Texture& source, int width, int height,
                       float time, Stats& stats);
   void boundFramesInFlight();
@@ -223,7 +227,7 @@ bool Renderer::Impl::renderRetained(const FrameDescription& frame, GLuint finalF
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClearStencil(0);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawList(list, width, height, frame.time, stats);
+    drawList(list, width, height, area, frame.time, stats);
     if (part) glDisable(GL_SCISSOR_TEST);
     stats.redrawnPixels = area.pixels();
   }
@@ -287,6 +291,10 @@ Status Renderer::Impl::createObjects() {
     if (!program) return makeError("built-in shader " + shader->name() + ": " + program.error());
     programs[shader->id()] = {shader, std::move(program).value(), false};
   }
+  Result<detail::GlProgram> blended =
+      detail::buildGlProgram(detail::kUiVertexSource, detail::kUiBlendedFragmentSource, desktop);
+  if (!blended) return makeError("built-in shader UI/Blended: " + blended.error());
+  uiBlended = std::move(blended).value();
   if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
     return makeError(std::string("setting up the renderer raised ") + glErrorName(error));
   }
@@ -301,6 +309,7 @@ void Renderer::Impl::forgetObjects() {
   listVao = listVbo = listIbo = 0;
   quadVao = quadVbo = quadIbo = 0;
   programs.clear();
+  uiBlended = {};
   ping[0].reset();
   ping[1].reset();
 }
@@ -312,6 +321,8 @@ void Renderer::Impl::deleteObjects() {
     if (entry.program.name) glDeleteProgram(entry.program.name);
   }
   programs.clear();
+  if (uiBlended.name) glDeleteProgram(uiBlended.name);
+  uiBlended = {};
   const GLuint arrays[2] = {listVao, quadVao};
   const GLuint buffers[4] = {listVbo, listIbo, quadVbo, quadIbo};
   glDeleteVertexArrays(2, arrays);
@@ -503,12 +514,13 @@ void Renderer::Impl::setStencil(std::uint8_t ref, bool writes) {
 }
 
 bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTexture,
-                                 const Mat4& projection, float time) {
+                                 const Mat4& projection, float time, bool writesStencil) {
   const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
-  const ProgramEntry* entry = programFor(shader);
-  if (!entry) return false;
+  const bool blendsOnly = !writesStencil && (shader == Shader::uiDefault() || shader == Shader::uiAdditive());
+  const ProgramEntry* entry = blendsOnly ? nullptr : programFor(shader);
+  if (!blendsOnly && !entry) return false;
   if (bindTexture(mainTexture, 0) == 0) return false;
-  const detail::GlProgram& program = entry->program;
+  const detail::GlProgram& program = blendsOnly ? uiBlended : entry->program;
   if (currentProgram != program.name) {
     glUseProgram(program.name);
     currentProgram = program.name;
@@ -563,12 +575,15 @@ bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTe
   return true;
 }
 
-void Renderer::Impl::drawList(const DrawList& list, int width, int height, float time,
+// Draws what the list shows inside `area` (the rest is cut off by the caller's scissor or
+// lies outside the target), leaving out the parts hidden by pictures drawn later.
+void Renderer::Impl::drawList(const DrawList& list, int width, int height, PixelArea area, float time,
                               Stats& stats) {
   if (list.empty()) return;
   prefetchTextures(list, context);
-  const std::vector<Vertex>& vertices = list.vertices();
-  const std::vector<std::uint32_t>& indices = list.indices();
+  culler.cull(list, width, height, area);
+  const std::vector<Vertex>& vertices = culler.vertices();
+  const std::vector<std::uint32_t>& indices = culler.indices();
   glBindVertexArray(listVao);
   glBindBuffer(GL_ARRAY_BUFFER, listVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
@@ -580,7 +595,7 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, float
 
   const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
                                      static_cast<float>(height), -1.0f, 1.0f);
-  for (const DrawCommand& command : list.commands()) {
+  for (const DrawCommand& command : culler.commands()) {
     if (command.indexCount == 0) continue;
     if (static_cast<std::size_t>(command.firstIndex) + command.indexCount > indices.size()) {
       log::warnOnce("drawlist.range", "a draw command reaches past the draw list's indices; "
@@ -589,7 +604,7 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, float
     }
     const Material& material = command.material ? *command.material : *Material::uiDefault();
     const Texture& texture = command.texture ? *command.texture : *Texture::white();
-    if (!useMaterial(material, texture, projection, time)) continue;
+    if (!useMaterial(material, texture, projection, time, command.writesStencil)) continue;
     const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
     setBlend(shader->blend() == BlendMode::Additive ? BlendState::Additive : BlendState::Alpha);
     setStencil(command.stencilRef, command.writesStencil);
@@ -723,7 +738,7 @@ void Renderer::render(const FrameDescription& frame) {
   glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
   glClearStencil(0);
   glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (frame.drawList) gl.drawList(*frame.drawList, width, height, frame.time, stats_);
+  if (frame.drawList) gl.drawList(*frame.drawList, width, height, {0, 0, width, height}, frame.time, stats_);
 
   // Post passes ping-pong between the two internal targets; the last writes the real one.
   int source = 0;

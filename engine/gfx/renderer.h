@@ -101,6 +101,8 @@ class Renderer {
   // A retained frame that found nothing changed submits no draws.
   // shadedPixels: the area of every triangle drawn, in target pixels (a full-screen quad is
   // width x height), so shadedPixels / (width x height) is the frame's overdraw in screens.
+  // Parts of pictures hidden by later opaque ones, or outside the redrawn part of a retained
+  // frame, are not drawn and not counted.
   struct Stats {
     int drawCalls = 0;
     int vertices = 0;

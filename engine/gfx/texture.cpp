@@ -68,6 +68,10 @@ std::shared_ptr<Texture> Texture::createDeferred(int width, int height, PixelSou
   return texture;
 }
 
+Texture::Shape Texture::shapeOf(const ImageData& image, RowOrder order) {
+  return {engine::coverRects(image, order), engine::solidRects(image, order)};
+}
+
 // The pixels in `order`, from a prefetch on its way or decoded now, in the declared size;
 // the cover rectangles come with the first of them.
 ImageData Texture::fetch(RowOrder order) const {
@@ -76,7 +80,7 @@ ImageData Texture::fetch(RowOrder order) const {
   if (pending_.valid()) {
     Fetched fetched = pending_.get();
     result = std::move(fetched.pixels);
-    if (result && !cover_) cover_ = std::move(fetched.cover);
+    if (result && !cover_) cover_ = std::move(fetched.shape);
     produced = RowOrder::BottomFirst;
   } else {
     result = source_(order);
@@ -102,17 +106,21 @@ ImageData Texture::fetch(RowOrder order) const {
     image = std::move(fitted);
     cover_.reset();
   }
-  if (!cover_) cover_ = engine::coverRects(image, produced);
+  if (!cover_) cover_ = shapeOf(image, produced);
   if (produced != order) flipRowsInPlace(image);
   return image;
 }
 
 const std::vector<Rect>* Texture::coverRects() const {
   if (renderTexture_) return nullptr;
-  if (cover_) return &*cover_;
+  if (cover_) return &cover_->cover;
   if (source_ && !kept_) return nullptr;
-  cover_ = engine::coverRects(image_, RowOrder::TopFirst);
-  return &*cover_;
+  cover_ = shapeOf(image_, RowOrder::TopFirst);
+  return &cover_->cover;
+}
+
+const std::vector<Rect>* Texture::solidRects() const {
+  return coverRects() ? &cover_->solid : nullptr;
 }
 
 const ImageData& Texture::image() const {
@@ -127,7 +135,7 @@ void Texture::prefetch() const {
   if (!source_ || kept_ || pending_.valid() || !staged_.rgba.empty()) return;
   pending_ = WorkerPool::shared().run([source = source_] {
     Fetched fetched{source(RowOrder::BottomFirst), {}};
-    if (fetched.pixels) fetched.cover = engine::coverRects(*fetched.pixels, RowOrder::BottomFirst);
+    if (fetched.pixels) fetched.shape = shapeOf(*fetched.pixels, RowOrder::BottomFirst);
     return fetched;
   });
 }

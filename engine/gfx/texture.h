@@ -67,6 +67,9 @@ class Texture {
   // The rectangles worth drawing (cover_shape.h), known once the pixels have been seen:
   // nullptr before that (a deferred texture not decoded yet) and for render textures.
   const std::vector<Rect>* coverRects() const;
+  // The rectangles where the picture is fully opaque (cover_shape.h), known with the cover
+  // rectangles; nullptr when they are not.
+  const std::vector<Rect>* solidRects() const;
   // True while the CPU side holds no pixels (a deferred texture not read back).
   bool isDeferred() const { return static_cast<bool>(source_) && !kept_; }
   // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
@@ -102,10 +105,14 @@ class Texture {
 
  private:
   friend class RenderTarget;
+  struct Shape {
+    std::vector<Rect> cover, solid;
+  };
   struct Fetched {
     Result<ImageData> pixels;
-    std::vector<Rect> cover;
+    Shape shape;
   };
+  static Shape shapeOf(const ImageData& image, RowOrder order);
   Texture(ImageData image, std::string name, bool renderTexture);
   ImageData fetch(RowOrder order) const;
 
@@ -116,7 +123,7 @@ class Texture {
   mutable bool kept_ = false;                  // image() was read: image_ holds the pixels
   mutable ImageData staged_;                   // bottom row first, between upload calls
   mutable std::future<Fetched> pending_;      // a prefetch on its way
-  mutable std::optional<std::vector<Rect>> cover_;
+  mutable std::optional<Shape> cover_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
   bool renderTexture_ = false;

@@ -56,7 +56,7 @@ struct Walk {
       }
     }
     out->addMesh(mesh.vertices.data(), mesh.vertices.size(), mesh.indices.data(), mesh.indices.size(),
-                 graphic.mainTexture(), material);
+                 graphic.mainTexture(), material, &mesh.opaque);
   }
 
   // Writes the source's shape into the stencil under a fresh value and returns it.

@@ -63,7 +63,10 @@ void Image::populateMesh(MeshOut& out, const Mat4& world, Color tint) const {
   in.toTarget = world;
   in.preserveAspect = preserveAspect_;
   in.pixelsPerUnitMultiplier = ppuMultiplier_;
-  if (sprite_ && sprite_->texture && skipsTransparentPixels(material())) in.cover = sprite_->texture->coverRects();
+  if (sprite_ && sprite_->texture && skipsTransparentPixels(material())) {
+    in.cover = sprite_->texture->coverRects();
+    in.solid = sprite_->texture->solidRects();
+  }
   const bool bordered = sprite_ && sprite_->hasBorder();
   switch (type_) {
     case Type::Simple: buildSimpleMesh(in, out); break;

@@ -14,6 +14,10 @@ extern const char* const kUiVertexSource;
 // Texture times vertex colour; fully transparent fragments are discarded so that a stencil
 // write follows the picture's shape rather than its rectangle.
 extern const char* const kUiDefaultFragmentSource;
+// The same without the discard, for draws that only blend: a fragment of alpha 0 leaves the
+// target as it was under the alpha and additive blends, and a shader without discard lets
+// software renderers take their fast paths.
+extern const char* const kUiBlendedFragmentSource;
 // A plain copy of _MainTex, for post-pass copies.
 extern const char* const kBlitFragmentSource;
 

@@ -69,5 +69,33 @@ TEST(CoverShape, TransparentOrMalformedPicturesGiveNothing) {
   EXPECT_TRUE(coverRects(ImageData{}, RowOrder::TopFirst).empty());
 }
 
+// Solid rectangles: every pixel in them and its neighbours opaque, much of a large opaque
+// block inside, nothing of a picture that is only partly transparent.
+TEST(CoverShape, SolidRectanglesHoldOnlyPixelsWithOpaqueNeighbours) {
+  const int w = 120, h = 90;
+  ImageData image{w, h, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h * 4), 0)};
+  const auto alphaAt = [&](int x, int y) -> std::uint8_t& { return image.rgba[static_cast<std::size_t>(((h - 1 - y) * w + x) * 4 + 3)]; };
+  for (int y = 10; y < 80; ++y)
+    for (int x = 20; x < 100; ++x) alphaAt(x, y) = 255;
+  alphaAt(60, 45) = 254;  // one pixel not quite opaque in the middle
+  for (RowOrder order : {RowOrder::TopFirst, RowOrder::BottomFirst}) {
+    ImageData ordered = image;
+    if (order == RowOrder::BottomFirst)
+      for (int y = 0; y < h; ++y)
+        std::copy_n(&image.rgba[static_cast<std::size_t>(y * w * 4)], w * 4, &ordered.rgba[static_cast<std::size_t>((h - 1 - y) * w * 4)]);
+    const std::vector<Rect> rects = solidRects(ordered, order);
+    float area = 0;
+    for (const Rect& r : rects) {
+      area += r.width * r.height;
+      for (int y = static_cast<int>(r.y) - 1; y <= static_cast<int>(r.y + r.height); ++y)
+        for (int x = static_cast<int>(r.x) - 1; x <= static_cast<int>(r.x + r.width); ++x)
+          ASSERT_EQ(alphaAt(x, y), 255) << x << ", " << y;
+    }
+    EXPECT_GT(area, 0.6f * 78 * 68);  // bands at the top and bottom edge reach past it
+  }
+  for (std::uint8_t& a : image.rgba) a = 200;
+  EXPECT_TRUE(solidRects(image, RowOrder::TopFirst).empty());
+}
+
 }  // namespace
 }  // namespace engine

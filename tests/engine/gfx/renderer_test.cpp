@@ -247,6 +247,45 @@ TEST_P(RendererTest, RetainedFramesMatchWholeFrames) {
   EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, kSize * kSize);
 }
 
+// Parts of earlier pictures under a later opaque one are left out: the same picture, fewer
+// pixels shaded. Beneath it: a textured gradient, a masked draw and a mirrored quad.
+TEST_P(RendererTest, OpaquePicturesHideWhatLiesBeneathWithoutChangingThePicture) {
+  ImageData gradient{kSize, kSize, {}};
+  for (int i = 0; i < kSize * kSize; ++i)
+    gradient.rgba.insert(gradient.rgba.end(), {static_cast<std::uint8_t>(i % kSize * 4), static_cast<std::uint8_t>(i / kSize * 4), 90, 255});
+  const TexturePtr background = Texture::create(std::move(gradient), "gradient");
+  const TexturePtr glass = solid(Color(0, 1, 0, 0.5f));
+  const auto scene = [&](bool withOpaque) {
+    DrawList list;
+    addQuad(list, kFull, Color::white(), background.get());
+    std::vector<Vertex> mirrored = quad({40, 20, 20, 30}, Color(1, 1, 0, 1));
+    std::swap(mirrored[0].position.x, mirrored[3].position.x);
+    std::swap(mirrored[1].position.x, mirrored[2].position.x);
+    list.addQuads(mirrored.data(), mirrored.size(), glass.get(), nullptr);
+    list.setStencil(1, true);
+    addQuad(list, {10, 10, 30, 30});
+    list.setStencil(1, false);
+    addQuad(list, {0, 0, kSize, kSize}, Color(0, 0, 1, 1));
+    list.setStencil(0, false);
+    const std::vector<Vertex> top = quad({12, 16, 40, 33}, Color(1, 0.5f, 0.25f, 1));
+    const std::uint32_t indices[6] = {0, 1, 2, 2, 3, 0};
+    const std::vector<Rect> opaque = {{12, 16, 40, 33}};
+    list.addMesh(top.data(), top.size(), indices, 6, nullptr, nullptr, withOpaque ? &opaque : nullptr);
+    addQuad(list, {30, 30, 20, 20}, Color::white(), glass.get());
+    return list;
+  };
+  const DrawList plain = scene(false), culled = scene(true);
+  const ImageData want = draw(plain);
+  const double shadedWhole = renderer_->lastFrameStats().shadedPixels;
+  EXPECT_EQ(draw(culled).rgba, want.rgba);
+  // Columns and rows 16 to 48 are whole cells inside the opaque quad: the two full-target
+  // quads beneath lose them, the mirrored quad its 8 x 28 pixels there; the mask write keeps
+  // its own.
+  const double hidden = 2 * 32.0 * 32.0 + 8.0 * 28.0;
+  EXPECT_DOUBLE_EQ(renderer_->lastFrameStats().shadedPixels, shadedWhole - hidden);
+  EXPECT_TRUE(hasColor(want, 20, 20, {255, 128, 64, 255}));
+}
+
 TEST_P(RendererTest, VertexColourTintsTheTexture) {
   const TexturePtr texture = solid(Color::fromBytes(255, 128, 64));
   DrawList list;

@@ -1,0 +1,155 @@
+#include "engine/gfx/occlusion_culler.h"
+
+#include "engine/gfx/material.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+namespace engine {
+namespace {
+
+// The value at `x` of the attribute that is `from` at `x0` and `to` at `x1`; exact at both ends.
+float along(float x, float x0, float x1, float from, float to) {
+  if (x == x0) return from;
+  if (x == x1) return to;
+  return from + (x - x0) / (x1 - x0) * (to - from);
+}
+
+}  // namespace
+
+bool OcclusionCuller::hides(const DrawList& list, const DrawMesh& mesh) const {
+  if (mesh.opaqueCount == 0) return false;
+  const DrawCommand& command = list.commands()[mesh.command];
+  return command.stencilRef == 0 && !command.writesStencil && command.material &&
+         command.material->shader() == Shader::uiDefault();
+}
+
+// Marks the cells wholly inside `r` (target pixels): every pixel centre in them is inside.
+void OcclusionCuller::cover(const Rect& r) {
+  const int x0 = std::max(0, static_cast<int>(std::ceil(r.x / kCell)));
+  const int y0 = std::max(0, static_cast<int>(std::ceil(r.y / kCell)));
+  const int x1 = std::min(columns_, static_cast<int>(std::floor((r.x + r.width) / kCell)));
+  const int y1 = std::min(rows_, static_cast<int>(std::floor((r.y + r.height) / kCell)));
+  for (int y = y0; y < y1; ++y)
+    if (x1 > x0) std::memset(&covered_[static_cast<std::size_t>(y * columns_ + x0)], 1, static_cast<std::size_t>(x1 - x0));
+}
+
+void OcclusionCuller::emit(const Vertex& a, const Vertex& c, float x0, float x1, float y0, float y1,
+                           std::vector<std::uint32_t>& out) {
+  const auto base = static_cast<std::uint32_t>(vertices_.size());
+  const auto corner = [&](float x, float y) {
+    Vertex v = a;
+    v.position = {x, y};
+    v.uv = {along(x, a.position.x, c.position.x, a.uv.x, c.uv.x), along(y, a.position.y, c.position.y, a.uv.y, c.uv.y)};
+    vertices_.push_back(v);
+  };
+  corner(x0, y0);
+  corner(x0, y1);
+  corner(x1, y1);
+  corner(x1, y0);
+  out.insert(out.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+}
+
+bool OcclusionCuller::cutQuad(const std::uint32_t* quad, std::vector<std::uint32_t>& out) {
+  if (quad[3] != quad[2] || quad[5] != quad[0]) return false;
+  const Vertex a = vertices_[quad[0]], b = vertices_[quad[1]], c = vertices_[quad[2]], d = vertices_[quad[4]];
+  // Corners a and c opposite, b and d sharing one coordinate with each: a level rectangle
+  // whose texture coordinates follow its sides, in one colour.
+  const bool level = b.position.x == a.position.x && b.position.y == c.position.y && d.position.x == c.position.x &&
+                     d.position.y == a.position.y && b.uv.x == a.uv.x && b.uv.y == c.uv.y && d.uv.x == c.uv.x &&
+                     d.uv.y == a.uv.y && std::memcmp(a.color, b.color, 4) == 0 && std::memcmp(a.color, c.color, 4) == 0 &&
+                     std::memcmp(a.color, d.color, 4) == 0 && a.position.x != c.position.x && a.position.y != c.position.y;
+  if (!level) return false;
+  // Off the target nothing shows: the quad is cut to it.
+  const float xMin = std::max(0.0f, std::min(a.position.x, c.position.x));
+  const float xMax = std::min(static_cast<float>(columns_ * kCell), std::max(a.position.x, c.position.x));
+  const float yMin = std::max(0.0f, std::min(a.position.y, c.position.y));
+  const float yMax = std::min(static_cast<float>(rows_ * kCell), std::max(a.position.y, c.position.y));
+  if (!(xMax > xMin && yMax > yMin)) return true;
+  const int cx0 = static_cast<int>(std::floor(xMin / kCell)), cx1 = std::min(columns_, static_cast<int>(std::ceil(xMax / kCell)));
+  const int cy0 = static_cast<int>(std::floor(yMin / kCell)), cy1 = std::min(rows_, static_cast<int>(std::ceil(yMax / kCell)));
+  bool anyCovered = false;
+  for (int y = cy0; y < cy1 && !anyCovered; ++y)
+    anyCovered = std::memchr(&covered_[static_cast<std::size_t>(y * columns_ + cx0)], 1, static_cast<std::size_t>(cx1 - cx0)) != nullptr;
+  if (!anyCovered) {
+    out.insert(out.end(), quad, quad + 6);
+    return true;
+  }
+  // Rows of cells with the same uncovered spans are drawn as one quad per span.
+  previous_.clear();
+  int previousFrom = cy0;
+  const auto flush = [&](int rowEnd) {
+    const float y0 = std::max(yMin, static_cast<float>(previousFrom * kCell));
+    const float y1 = std::min(yMax, static_cast<float>(rowEnd * kCell));
+    for (const Span& s : previous_)
+      emit(a, c, std::max(xMin, static_cast<float>(s.from * kCell)), std::min(xMax, static_cast<float>(s.to * kCell)), y0, y1, out);
+  };
+  for (int y = cy0; y < cy1; ++y) {
+    spans_.clear();
+    const std::uint8_t* row = &covered_[static_cast<std::size_t>(y * columns_)];
+    for (int x = cx0; x < cx1; ++x) {
+      if (row[x]) continue;
+      if (!spans_.empty() && spans_.back().to == x) spans_.back().to = x + 1;
+      else spans_.push_back({x, x + 1});
+    }
+    const bool same = spans_.size() == previous_.size() &&
+                      std::equal(spans_.begin(), spans_.end(), previous_.begin(),
+                                 [](const Span& p, const Span& q) { return p.from == q.from && p.to == q.to; });
+    if (same) continue;
+    flush(y);
+    previous_.swap(spans_);
+    previousFrom = y;
+  }
+  flush(cy1);
+  return true;
+}
+
+void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelArea area) {
+  columns_ = (std::max(width, 0) + kCell - 1) / kCell;
+  rows_ = (std::max(height, 0) + kCell - 1) / kCell;
+  covered_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
+  // Cells wholly outside the area drawn.
+  for (int y = 0; y < rows_; ++y)
+    for (int x = 0; x < columns_; ++x) {
+      const bool outside = (x + 1) * kCell <= area.x || x * kCell >= area.x + area.width ||
+                           (y + 1) * kCell <= area.y || y * kCell >= area.y + area.height;
+      if (outside) covered_[static_cast<std::size_t>(y * columns_ + x)] = 1;
+    }
+
+  vertices_ = list.vertices();
+  const std::vector<DrawMesh>& meshes = list.meshes();
+  const std::vector<std::uint32_t>& indices = list.indices();
+  meshIndices_.resize(meshes.size());
+  // From the last mesh drawn to the first: each is cut by what the later ones hide.
+  for (std::size_t m = meshes.size(); m-- > 0;) {
+    const DrawMesh& mesh = meshes[m];
+    std::vector<std::uint32_t>& out = meshIndices_[m];
+    out.clear();
+    const std::uint32_t* first = indices.data() + mesh.firstIndex;
+    // A stencil write shapes later draws whether or not its own pixels show.
+    if (list.commands()[mesh.command].writesStencil || mesh.indexCount % 6 != 0) {
+      out.assign(first, first + mesh.indexCount);
+    } else {
+      for (std::uint32_t q = 0; q < mesh.indexCount; q += 6)
+        if (!cutQuad(first + q, out)) out.insert(out.end(), first + q, first + q + 6);
+    }
+    if (hides(list, mesh))
+      for (std::uint32_t r = 0; r < mesh.opaqueCount; ++r) cover(list.opaqueRects()[mesh.firstOpaque + r]);
+  }
+
+  commands_ = list.commands();
+  for (DrawCommand& command : commands_) command.indexCount = 0;
+  indices_.clear();
+  std::size_t current = commands_.size();
+  for (std::size_t m = 0; m < meshes.size(); ++m) {
+    if (meshes[m].command != current) {
+      current = meshes[m].command;
+      commands_[current].firstIndex = static_cast<std::uint32_t>(indices_.size());
+    }
+    indices_.insert(indices_.end(), meshIndices_[m].begin(), meshIndices_[m].end());
+    commands_[current].indexCount += static_cast<std::uint32_t>(meshIndices_[m].size());
+  }
+}
+
+}  // namespace engine
