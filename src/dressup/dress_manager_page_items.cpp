@@ -71,6 +71,8 @@ GameObject* DressManager::getnext(std::size_t index, GameObject* next) {
   if (!next) return index < items.size() ? items[index].get() : nullptr;
   while (items.size() <= index) {
     GameObject* copy = instantiate(*next, next->parent());
+    // Named by position ("item1", "item2", ...), so that scripts reach each one.
+    copy->setName(next->name() + std::to_string(items.size()));
     copy->setActive(false);
     items.emplace_back(copy);
   }
@@ -337,8 +339,6 @@ void DressManager::layoutPage(int page) {
     DeactivateExtra(0);
     return;
   }
-  FaceManager* fm = FaceManager::Instance();
-  const Lookup& L = rm->ItemLookup;
   Weak<DressManager> self(this);
   // Runs a layout through the offers when the page has them.
   auto withOffers = [this, page, self](int n, bool isParticle, std::function<void(DressManager&)> place) {
@@ -533,8 +533,6 @@ void DressManager::layoutPage(int page) {
       DeactivateExtra(0);
       break;
   }
-  (void)fm;
-  (void)L;
 }
 
 void DressManager::setBGUpload() {

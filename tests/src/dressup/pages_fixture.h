@@ -13,6 +13,7 @@
 #include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -26,12 +27,10 @@ class PagesFixture : public MenuVisitFixture {
     if (HasFatalFailure()) return;
     // The installation's configuration: the wallet's pass phrases among it.
     ASSERT_TRUE(engine::Config::loadFile(std::string(VELLORY_RESOURCE_DIR) + "/vellory.toml"));
-    logs = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(400);
-    spdlog::default_logger()->sinks().push_back(logs);
+    clearLogs();
   }
   void TearDown() override {
-    auto& sinks = spdlog::default_logger()->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), logs), sinks.end());
+    dropLogs();
     engine::Config::clear();
     MenuVisitFixture::TearDown();
   }
@@ -46,6 +45,16 @@ class PagesFixture : public MenuVisitFixture {
   void openPage(int page) {
     press(std::string("panel/categories/row/") + kPageButtons[page]);
     slowFrames(16);
+  }
+  // Starts a fresh record of the log lines.
+  void clearLogs() {
+    dropLogs();
+    logs = std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(400);
+    spdlog::default_logger()->sinks().push_back(logs);
+  }
+  void dropLogs() {
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), logs), sinks.end());
   }
   bool logged(const std::string& text) const {
     for (const std::string& line : logs->last_formatted())

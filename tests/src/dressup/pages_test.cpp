@@ -116,20 +116,29 @@ TEST_F(PagesTest, EveryPageLaysOutItsItemsAndOffersAndHidesTheRest) {
   EXPECT_EQ(dm->items.size(), 32u);
 }
 
-TEST_F(PagesTest, WithoutTheBundlesOffersAreHiddenAfterHalfASecond) {
+TEST_F(PagesTest, WithoutTheBundlesEveryPageShowsItsBuiltInItemsAfterHalfASecond) {
   ASSERT_TRUE(Config::setOverride("assets.base_url=file:///nonexistent/bundles"));
   ASSERT_TRUE(Config::setOverride("assets.probe_url=file:///nonexistent/index.json"));
   Prefs::setInt("cache", 0);
   open();
-  press("panel/categories/row/eyes_");
-  slowFrames(4);
-  EXPECT_TRUE(dm->load->isLoading);
-  slowFrames(12);
-  EXPECT_FALSE(dm->load->isLoading);
-  EXPECT_TRUE(logged("链接超时,加载本地资源"));
-  std::vector<std::string> builtIn = split(kPages[1]);
-  builtIn.resize(7);
-  EXPECT_EQ(rows(), builtIn);
+  for (int page = 0; page < 13; ++page) {
+    SCOPED_TRACE(kPageButtons[page]);
+    std::vector<std::string> builtIn;
+    bool hasOffers = false;
+    for (const std::string& row : split(kPages[page])) {
+      const bool isOffer = row.ends_with(" offer");
+      hasOffers |= isOffer;
+      if (!isOffer) builtIn.push_back(row);
+    }
+    clearLogs();
+    press(std::string("panel/categories/row/") + kPageButtons[page]);
+    slowFrames(4);
+    EXPECT_EQ(dm->load->isLoading, hasOffers) << "the ring turns while the offers are awaited";
+    slowFrames(12);
+    EXPECT_FALSE(dm->load->isLoading);
+    EXPECT_EQ(logged("链接超时,加载本地资源"), hasOffers);
+    EXPECT_EQ(rows(), builtIn);
+  }
 }
 
 TEST_F(PagesTest, PriceLabelsGoAtThePageChangeAndABoughtOfferIsAnItem) {
