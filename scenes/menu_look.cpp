@@ -148,12 +148,16 @@ GameObject* itemButtonTemplate(GameObject* list) {
   item->addComponent<ShopItem>();
   auto* b = item->addComponent<Button>();
   b->setTargetGraphic(face);
-  // 0: the equipped marker, a tick in the corner.
-  GameObject* equipped = object("equipped", item, {54, 54});
+  // 0: the equipped marker, a dark badge with a pink tick in the corner, readable over any
+  // picture and any tint of the card.
+  GameObject* equipped = object("equipped", item, {46, 46});
   equipped->transform().setAnchors({1, 1}, {1, 1});
-  equipped->transform().setAnchoredPosition({-24, -24});
-  Image* tick = equipped->addComponent<Image>();
-  tick->setSprite(Resources::load("ui", "tick"));
+  equipped->transform().setAnchoredPosition({-26, -26});
+  Image* badge = equipped->addComponent<Image>();
+  badge->setSprite(Resources::load("ui", "round"));
+  badge->setColor(kInk);
+  badge->setRaycastTarget(false);
+  Image* tick = iconImage(equipped, "tick", {30, 30});
   tick->setColor(TabManager::selectedColor());
   tick->setRaycastTarget(false);
   equipped->setActive(false);
