@@ -1,6 +1,7 @@
 // The dress-up menu, headless at 1080 x 1920 with every frame drawn and finished on the GPU:
 // opening it (scene 1 built, faded in, up to the first frame that takes taps), switching its
-// tabs, and one frame with the menu open against the stage alone.
+// tabs, one frame with the menu open against the stage alone, and building its category
+// pages (from the press to the drawn frame that shows the page with its offers).
 
 #include "engine/app/host_bridge.h"
 #include "engine/base/engine_context.h"
@@ -22,6 +23,7 @@
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "scenes/stage_scene.h"
+#include "src/assets/loading.h"
 #include "src/dressup/dress_manager.h"
 #include "src/portrait/face_manager.h"
 
@@ -185,5 +187,70 @@ void BM_FrameMenuOpen(benchmark::State& state) {
   state.counters["drawCalls"] = stage.renderer().lastFrameStats().drawCalls;
 }
 BENCHMARK(BM_FrameMenuOpen)->Unit(benchmark::kMillisecond);
+
+// Presses a category button and steps drawn frames until the page stands: its offers
+// answered (or timed out) and the loading ring stopped. Returns the frames it took.
+int buildPage(Stage& stage, int page) {
+  DressManager* dm = Stage::menu();
+  dm->categoryRow()->child(static_cast<std::size_t>(page))->getComponent<Button>()->onClick.invoke();
+  int frames = 1;
+  for (stage.frame(); frames < 48 && dm->load && dm->load->isLoading; ++frames) stage.frame();
+  return frames;
+}
+
+constexpr int kNosePage = 4, kBrowsPage = 2, kClothesPage = 8;
+
+// The clothes page (32 positions, 9 offers) in a menu just opened: the 31 copies of the item
+// button are made on the way.
+void BM_ClothesPageFirstBuild(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    stage.open();
+    state.ResumeTiming();
+    frames = buildPage(stage, kClothesPage);
+    state.PauseTiming();
+    if (Stage::menu()->items.size() != 32) state.SkipWithError("the clothes page did not lay out 32 positions");
+    stage.close();
+    state.ResumeTiming();
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ClothesPageFirstBuild)->Unit(benchmark::kMillisecond);
+
+// The clothes page again, its buttons made already: from the nose page to the clothes page.
+void BM_ClothesPageRebuild(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  stage.open();
+  buildPage(stage, kClothesPage);
+  int frames = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    buildPage(stage, kNosePage);
+    state.ResumeTiming();
+    frames = buildPage(stage, kClothesPage);
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_ClothesPageRebuild)->Unit(benchmark::kMillisecond);
+
+// Switching back and forth between two pages that were built before (brows and clothes).
+void BM_PageSwitchBuilt(benchmark::State& state) {
+  Stage stage;
+  if (!stage.start(state)) return;
+  stage.open();
+  buildPage(stage, kBrowsPage);
+  buildPage(stage, kClothesPage);
+  int next = kBrowsPage, frames = 0;
+  for (auto _ : state) {
+    frames = buildPage(stage, next);
+    next = next == kBrowsPage ? kClothesPage : kBrowsPage;
+  }
+  state.counters["frames"] = frames;
+}
+BENCHMARK(BM_PageSwitchBuilt)->Unit(benchmark::kMillisecond);
 
 }  // namespace

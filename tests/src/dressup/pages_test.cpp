@@ -5,6 +5,7 @@
 
 #include "src/assets/resources_manager.h"
 #include "src/assets/vlr_assets.h"
+#include "src/effects/four_gradient.h"
 
 #include <sstream>
 
@@ -219,6 +220,32 @@ TEST_F(PagesTest, PressingAnUnlockedItemPutsItOnAndOpensTheColourPanel) {
   EXPECT_EQ(fm->hair->sprite()->name, "bh4");
   EXPECT_EQ(fm->stars(), 90u);
   EXPECT_GT(dm->colorPanelGroup()->alpha(), 0.99f);
+}
+
+TEST_F(PagesTest, TheEffectsPageDecoratesItsButtonsByKindUntilThePageChanges) {
+  open();
+  // Locked buttons are not decorated: these are unlocked.
+  for (const char* id : {"FRGradient_0", "BNry_0", "wdEluxeScript_0", "wfFallScript_0", "GXlitch_0", "BMlm_0"})
+    DressManager::UnlockItem(id);
+  openPage(12);
+  auto image = [this](std::size_t p) { return dm->items[p]->getComponent<Image>(); };
+  EXPECT_NE(dm->items[9]->getComponent<FourGradient>(), nullptr);
+  EXPECT_EQ(image(10)->color(), Color(0.4f, 0.4f, 0.4f, 1)) << "the colour tint, not worn";
+  EXPECT_EQ(image(11)->type(), Image::Type::Tiled);
+  ASSERT_TRUE(image(13)->sprite() && image(14)->sprite());
+  EXPECT_EQ(image(13)->sprite()->name, "Water");
+  EXPECT_EQ(image(14)->sprite()->name, "WaterfallTexture");
+  EXPECT_EQ(image(15)->type(), Image::Type::Sliced);
+  EXPECT_EQ(image(16)->type(), Image::Type::Sliced);
+  // Rebuilt (as after the colour panel closes): still one gradient on the button.
+  dm->RefreshClothes();
+  slowFrames(16);
+  EXPECT_EQ(dm->items[9]->getComponents<FourGradient>().size(), 1u);
+  openPage(1);
+  frame();
+  EXPECT_EQ(dm->items[9]->getComponent<FourGradient>(), nullptr);
+  EXPECT_TRUE(logged("destroy prev!"));
+  for (std::size_t p : {11u, 15u, 16u}) EXPECT_EQ(image(p)->type(), Image::Type::Simple) << p;
 }
 
 }  // namespace

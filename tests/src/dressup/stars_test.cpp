@@ -229,6 +229,32 @@ TEST_F(StarsTest, TheStarBurstGrowsWithThePrice) {
     EXPECT_EQ(ShopItem::burstCount(price), count) << price;
 }
 
+TEST_F(StarsTest, TheWideLookReusesItsLabelAndStripAndTheRegistryRefusesAnEmptyID) {
+  open();
+  openPage(4);
+  ShopItem* si = item(1);
+  auto [label, image] = si->setImageTextPurchase(Color::fromBytes(179, 244, 255, 255));
+  auto [again, imageAgain] = si->setImageTextPurchase(Color(1, 0, 0, 1));
+  EXPECT_EQ(again, label);
+  EXPECT_EQ(imageAgain, image);
+  EXPECT_EQ(image->color(), Color(1, 0, 0, 1));
+  int texts = 0, strips = 0;
+  for (std::size_t c = 0; c < si->gameObject()->childCount(); ++c) {
+    texts += si->gameObject()->child(c)->name() == "text";
+    strips += si->gameObject()->child(c)->name() == "img";
+  }
+  EXPECT_EQ(texts, 1);
+  EXPECT_EQ(strips, 1);
+  EXPECT_EQ(si->gameObject()->child(1)->name(), "img");
+  EXPECT_FALSE(label->raycastTarget()) << "the label never takes the button's presses";
+
+  // Registered under its ID ("n_se_1"); a button without an ID is refused.
+  EXPECT_EQ(dm->shopItemDic.at("n_se_1").get(), si->gameObject());
+  si->clearItem();
+  EXPECT_FALSE(dm->SetSIDic(si));
+  EXPECT_TRUE(logged("value of shopItem.ID can't be null"));
+}
+
 TEST_F(StarsTest, AFailedStoreKeepsTheStarsAndTheOfferOpen) {
   open();
   openPage(2);
