@@ -69,7 +69,10 @@ class randomize : public engine::ComponentT<randomize> {
   // The palette that answers to a draw d in [0, 32).
   static std::vector<engine::Color> palette(int d);
 
-  // ---- what is put on and coloured (each binds its restoring to the cancel button) ----
+  // ---- what is put on and coloured ----
+  // Each adds its restoring to what the cancel button runs after the list's undo (and what
+  // a second press runs before it starts again); randomizeSprites also binds the removal of
+  // the hidden extras to `check`, the done button.
   std::vector<UndoInfo> randomizeSprites(engine::Button* check, ResourcesManager* rm);
   void randomizeParams(engine::Button* x);
   void RandomizeColors(const std::vector<UndoInfo>& uiArr);
