@@ -1,7 +1,9 @@
 // The colour panel over the portrait, headless at phone size (540 x 960): one hue change end
 // to end (the strip redrawn, the swatch and the hair recoloured, the frame painted and
 // rendered), a drag of the hue slider over 48 frames, and the same 48 frames with the panel
-// still, drawn anyway, as the baseline the drag is compared with.
+// still, drawn anyway, as the baseline the drag is compared with. The eye shape's options
+// likewise: a 48-frame drag of the eyes' apart slider (idle motion off, so each event poses
+// both eye whites at once, and with them the eye shapes, irises and eyelids they carry).
 
 #include "engine/base/engine_context.h"
 #include "engine/gfx/renderer.h"
@@ -20,7 +22,10 @@
 #include "engine/ui/slider.h"
 #include "scenes/master_scene.h"
 #include "scenes/stage_scene.h"
+#include "engine/io/resources.h"
+#include "engine/ui/button.h"
 #include "src/dressup/color_picker.h"
+#include "src/items/item_options.h"
 #include "src/portrait/face_manager.h"
 
 #include <benchmark/benchmark.h>
@@ -173,5 +178,47 @@ void BM_PanelStill48Frames(benchmark::State& state) {
                                                             benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_PanelStill48Frames)->Unit(benchmark::kMillisecond);
+
+// The eye shape's Transform tab, built as a press builds it.
+Slider* eyeApartSlider(PanelStage& stage) {
+  Prefs::setInt("motion", 1);
+  FaceManager* fm = FaceManager::Instance();
+  const UndoInfo fs = fm->faceSet(Resources::load("ey", "e_2"), itemType::e_ye);
+  GameObject* panel = stage.cpa->gameObject()->parent();
+  ItemOptions::handleExclusive(stage.cpa, panel->child(0)->getComponent<Button>(), itemType::e_ye, fs);
+  stage.frame();
+  stage.draw();
+  return panel->child(3)->child(0)->getComponent<Slider>();
+}
+
+void BM_EyeShapeDrag48Frames(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  Slider* apart = eyeApartSlider(stage);
+  for (auto _ : state)
+    for (int i = 0; i < 48; ++i) {
+      apart->setValue(-1.0f + 2.0f * static_cast<float>(i) / 47.0f);
+      stage.frame();
+      stage.draw();
+    }
+  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EyeShapeDrag48Frames)->Unit(benchmark::kMillisecond);
+
+// Its baseline: the eye shape's panel open and still for 48 frames, each drawn anyway.
+void BM_EyeShapeStill48Frames(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  eyeApartSlider(stage);
+  for (auto _ : state)
+    for (int i = 0; i < 48; ++i) {
+      stage.frame();
+      stage.draw();
+    }
+  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
+                                                            benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_EyeShapeStill48Frames)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "scenes/script_commands.h"
 
 #include "src/dressup/panel_commands.h"
+#include "src/items/item_commands.h"
 #include "src/lang/lang_commands.h"
 #include "src/portrait/portrait_commands.h"
 #include "src/saves/save_commands.h"
@@ -11,6 +12,7 @@ namespace scenes {
 void registerScriptCommands() {
   PortraitCommands::registerAll();
   PanelCommands::registerAll();
+  ItemCommands::registerAll();
   LangCommands::registerAll();
   SaveCommands::registerAll();
   RandomizerCommands::registerAll();

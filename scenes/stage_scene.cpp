@@ -14,6 +14,7 @@
 #include "scenes/master_scene.h"
 #include "scenes/menu_scene.h"
 #include "src/assets/resources_manager.h"
+#include "src/effects/pattern.h"
 #include "src/portrait/face_manager.h"
 #include "src/portrait/intro.h"
 #include "src/portrait/portrait_commands.h"
@@ -160,6 +161,10 @@ void build(Scene& scene) {
   body.image->setColor(skinTone);
   Part clothes = part("clothes", body.object, {0, 0}, picture("clothes", "t_a"));
   clothes.image->setColor(hex(0xa9c8e8));
+  // The clothes can carry a pattern (plain white until one is chosen); the component names
+  // its object "cloth" and the stage keeps its own name.
+  clothes.object->addComponent<Pattern>();
+  clothes.object->setName("clothes");
   Part earL = part("ear", portrait, {-390, -40}, picture("body", "ear"), {150, 230});
   Part earR = part("ear", portrait, {390, -40}, picture("body", "ear"), {150, 230});
   earR.object->transform().setLocalEulerAngles({0, 180, 0});

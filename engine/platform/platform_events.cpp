@@ -2,6 +2,7 @@
 
 #include "engine/base/math.h"
 #include "engine/base/redraw.h"
+#include "engine/platform/dropped_files.h"
 #include "engine/platform/input.h"
 #include "engine/platform/window.h"
 
@@ -56,6 +57,12 @@ void PlatformEvents::handle(const Event& event, const std::function<void(AppEven
   const SDL_Event& e = event.sdl;
   switch (e.type) {
     case SDL_QUIT: onAppEvent(AppEvent::Quit); break;
+    case SDL_DROPFILE:
+      if (e.drop.file) {
+        DroppedFiles::push(e.drop.file);
+        SDL_free(e.drop.file);
+      }
+      break;
     case SDL_APP_WILLENTERBACKGROUND: setPaused(true, onAppEvent); break;
     case SDL_APP_DIDENTERFOREGROUND: setPaused(false, onAppEvent); break;
     case SDL_WINDOWEVENT:

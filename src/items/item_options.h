@@ -14,6 +14,7 @@
 namespace engine {
 class Button;
 class GameObject;
+class Image;
 }  // namespace engine
 class ColorPicker;
 class DressManager;
@@ -30,8 +31,12 @@ void handleSlidersOnly(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, 
                        engine::GameObject* equipped);
 // Two colour targets, labelled by `labels` (first for fs.set, second for fs.set2).
 void handleSeparateColors(ColorPicker* cpa, engine::Button* x, const UndoInfo& fs, const std::vector<std::string>& labels);
-// Patterns for clothes.
+// Patterns for clothes: Color and Pattern tabs, the pattern's offsets and strength, and an
+// upload button; clothes whose picture has no Pattern component get the plain picker.
 void setPatterned(ColorPicker* cpa, engine::Button* x, itemType it, const UndoInfo& fs, Loading* load);
+// A copy of `copy` made the first child of `parent`, wired to upload a picture into `set` as
+// its pattern while `load` shows.
+engine::Button* getUploadButton(engine::Button* copy, engine::GameObject* parent, engine::Image* set, Loading* load);
 // The Color/Transform tabs of hair, bangs, lashes, irises, lips and brows.
 void handleExclusive(ColorPicker* cpa, engine::Button* x, itemType it, const UndoInfo& fs);
 // Particle colours.

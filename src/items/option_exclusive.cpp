@@ -312,16 +312,7 @@ void handleExclusive(ColorPicker* cpa, Button* x, itemType it, const UndoInfo& f
                           paintFromPicker(fs.set2.get(), cpa), x, nullptr);
     lookLikeTarget(*bar, 2);
   }
-  const Weak<GameObject> group(slidersGroup(cpa));
-  onCancel(x, [wbar, pickerGroup, slidersFade, group] {
-    if (Iris* b = wbar.get()) {
-      b->gameObject()->setActive(false);
-      ShopItem::TurnCanvas(b->gameObject(), false);
-    }
-    ShopItem::TurnThis(pickerGroup.get(), true);
-    ShopItem::TurnThis(slidersFade.get(), true);
-    if (GameObject* g = group.get()) g->setActive(false);
-  });
+  tidyTabsOnCancel(x, cpa);
 }
 
 }  // namespace ItemOptions

@@ -5,6 +5,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/screen.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
 #include "src/dressup/color_picker.h"
@@ -72,6 +73,23 @@ void bind(Slider* s, float initial, std::function<void(float)> onChange) {
 
 void onCancel(Button* x, std::function<void()> action) {
   if (x) x->onClick.addListener(std::move(action));
+}
+
+void tidyTabsOnCancel(Button* x, ColorPicker* cpa) {
+  const Weak<Iris> bar(toggleBar(cpa));
+  const Weak<CanvasGroup> pickerFade(cpa ? cpa->getComponent<CanvasGroup>() : nullptr);
+  GameObject* sliders = slidersGroup(cpa);
+  const Weak<CanvasGroup> slidersFade(sliders ? sliders->getComponent<CanvasGroup>() : nullptr);
+  const Weak<GameObject> group(sliders);
+  onCancel(x, [bar, pickerFade, slidersFade, group] {
+    if (Iris* b = bar.get()) {
+      b->gameObject()->setActive(false);
+      ShopItem::TurnCanvas(b->gameObject(), false);
+    }
+    ShopItem::TurnThis(pickerFade.get(), true);
+    ShopItem::TurnThis(slidersFade.get(), true);
+    if (GameObject* g = group.get()) g->setActive(false);
+  });
 }
 
 GameObject* handleIcon(Slider* s) { return s ? s->gameObject()->child(1) : nullptr; }
@@ -145,8 +163,10 @@ void layoutSliders(GameObject* group) {
   if (!group) return;
   // Slider one and two keep their rows while hidden, so slider two stays put when one hides.
   std::vector<GameObject*> rows;
+  std::size_t sliders = 0;
   for (std::size_t i = 0; i < group->childCount(); ++i)
-    if (GameObject* c = group->child(i); c->getComponent<Slider>() && (i < 2 || c->activeSelf())) rows.push_back(c);
+    if (GameObject* c = group->child(i); c->getComponent<Slider>())
+      if (sliders++ < 2 || c->activeSelf()) rows.push_back(c);
   const bool close = rows.size() > 2;
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const float row = static_cast<float>(r);

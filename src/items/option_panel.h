@@ -42,6 +42,10 @@ void bind(engine::Slider* s, float initial, std::function<void(float)> onChange)
 // panel closes).
 void onCancel(engine::Button* x, std::function<void()> action);
 
+// On cancel, what the two-tab builders leave behind: the toggle bar hidden with its fade
+// group off, the picker's and the sliders' fade groups on, the sliders group hidden.
+void tidyTabsOnCancel(engine::Button* x, ColorPicker* cpa);
+
 // A slider's handle icon (child 1), its turn about z, and its look.
 engine::GameObject* handleIcon(engine::Slider* s);
 void turnHandle(engine::Slider* s, float degrees);

@@ -77,6 +77,17 @@ constexpr PerLanguage colorTexts = {
     "color", "颜色", "色", "цвет", "color", "สี", "Couleur", "색상",
 };
 
+constexpr PerLanguage cantUseTexts = {
+    "Can't use this picture: ",
+    "无法使用此图片：",
+    "この画像は使えません：",
+    "не могу использовать это изображение: ",
+    "no se puede usar esta imagen: ",
+    "ใช้รูปภาพนี้ไม่ได้: ",
+    "Impossible d'utiliser cette image : ",
+    "이 그림은 사용할 수 없습니다: ",
+};
+
 constexpr PerLanguage patternTexts = {
     "pattern", "模式", "模様", "шаблон", "patrón", "แบบแผน", "modèle", "무늬",
 };
@@ -142,6 +153,7 @@ std::string WatchVideo(int lang) { return detail::pick(lang, watchVideoTexts); }
 std::string StarsUnavailable(int lang) { return detail::pick(lang, starsUnavailableTexts); }
 std::string OK(int lang) { return detail::pick(lang, okTexts); }
 std::string CantFind(int lang) { return detail::pick(lang, cantFindTexts); }
+std::string CantUse(int lang) { return detail::pick(lang, cantUseTexts); }
 std::string Transform(int lang) { return detail::pick(lang, transformTexts); }
 std::string Color(int lang) { return detail::pick(lang, colorTexts); }
 std::string Pattern(int lang) { return detail::pick(lang, patternTexts); }

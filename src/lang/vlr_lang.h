@@ -57,6 +57,9 @@ std::string StarsUnavailable(int lang);
 std::string OK(int lang);
 // Prefix of the message for a picture file that can no longer be read; the file name follows.
 std::string CantFind(int lang);
+// Prefix of the message for a chosen picture that cannot be used (not a picture, cut short,
+// too large); the file name follows.
+std::string CantUse(int lang);
 // Option tab labels of the colour panel.
 std::string Transform(int lang);
 std::string Color(int lang);

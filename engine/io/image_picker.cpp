@@ -1,0 +1,262 @@
+#include "engine/io/image_picker.h"
+
+#include "engine/base/log.h"
+#include "engine/io/detail/deferred_calls.h"
+#include "engine/platform/dropped_files.h"
+
+#include <SDL.h>
+#include <libportal/portal.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace engine {
+namespace {
+
+enum class Via { Nothing, Headless, Portal, Zenity };
+
+struct PickState {
+  Via via = Via::Nothing;
+  ImagePicker::Answer answer;
+  std::string title;
+  std::string queued;  // the headless answer
+  // The portal's request.
+  XdpPortal* portal = nullptr;
+  GCancellable* cancellable = nullptr;
+  bool portalDone = false;
+  bool portalFailed = false;
+  std::string portalPath;
+  // zenity's process and the read end of its output.
+  pid_t child = -1;
+  int out = -1;
+  std::string output;
+  int generation = 0;
+};
+
+PickState& state() {
+  static PickState s;
+  return s;
+}
+
+bool hasDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+}
+
+void poll(int generation);
+
+void schedule(int generation) {
+  detail::deferToPoll([generation] { poll(generation); });
+}
+
+void finish(std::string path) {
+  PickState& s = state();
+  ImagePicker::Answer answer = std::move(s.answer);
+  s.answer = nullptr;
+  s.via = Via::Nothing;
+  ++s.generation;
+  if (s.cancellable) {
+    g_object_unref(s.cancellable);
+    s.cancellable = nullptr;
+  }
+  if (answer) answer(path);
+}
+
+// ---- zenity ----
+
+bool startZenity() {
+  PickState& s = state();
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  const std::string title = "--title=" + (s.title.empty() ? std::string("Choose a picture") : s.title);
+  // The chooser's own arguments only: nothing the person typed reaches a shell.
+  std::string a0 = "zenity", a1 = "--file-selection", a3 = "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.webp";
+  std::string a2 = title;
+  char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, "zenity", &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (rc != 0) {
+    close(fds[0]);
+    log::warn("no file chooser: zenity cannot start ({})", std::strerror(rc));
+    return false;
+  }
+  fcntl(fds[0], F_SETFL, O_NONBLOCK);
+  s.child = pid;
+  s.out = fds[0];
+  s.output.clear();
+  s.via = Via::Zenity;
+  return true;
+}
+
+// True once zenity has ended and its answer was handed on.
+bool pollZenity() {
+  PickState& s = state();
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = read(s.out, buf, sizeof buf);
+    if (n > 0) {
+      if (s.output.size() < 16384) s.output.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
+    break;  // end of its output
+  }
+  int status = 0;
+  if (waitpid(s.child, &status, WNOHANG) == 0) return false;
+  close(s.out);
+  s.out = -1;
+  s.child = -1;
+  std::string path = s.output;
+  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) path.clear();  // cancelled or failed
+  finish(path);
+  return true;
+}
+
+void stopZenity() {
+  PickState& s = state();
+  if (s.child > 0) {
+    kill(s.child, SIGTERM);
+    waitpid(s.child, nullptr, 0);
+  }
+  if (s.out >= 0) close(s.out);
+  s.child = -1;
+  s.out = -1;
+}
+
+// ---- the portal ----
+
+void portalAnswered(GObject* source, GAsyncResult* result, gpointer data) {
+  PickState& s = state();
+  const int generation = GPOINTER_TO_INT(data);
+  GError* error = nullptr;
+  GVariant* reply = xdp_portal_open_file_finish(XDP_PORTAL(source), result, &error);
+  if (generation != s.generation) {
+    if (reply) g_variant_unref(reply);
+    if (error) g_error_free(error);
+    return;
+  }
+  s.portalDone = true;
+  if (!reply) {
+    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    if (!cancelled) {
+      log::info("the desktop portal did not answer ({}); asking zenity", error ? error->message : "no reply");
+      s.portalFailed = true;
+    }
+    if (error) g_error_free(error);
+    return;
+  }
+  const gchar** uris = nullptr;
+  if (g_variant_lookup(reply, "uris", "^a&s", &uris) && uris && uris[0]) {
+    if (gchar* file = g_filename_from_uri(uris[0], nullptr, nullptr)) {
+      s.portalPath = file;
+      g_free(file);
+    }
+  }
+  g_free(uris);
+  g_variant_unref(reply);
+}
+
+bool startPortal() {
+  PickState& s = state();
+  // Without a session bus there is no portal to ask.
+  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+  if (!bus) return false;
+  g_object_unref(bus);
+  if (!s.portal) s.portal = xdp_portal_new();
+  if (!s.portal) return false;
+  GVariantBuilder filters;
+  g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
+  g_variant_builder_add_parsed(&filters, "('Pictures', [(uint32 1, 'image/*')])");
+  s.cancellable = g_cancellable_new();
+  s.portalDone = s.portalFailed = false;
+  s.portalPath.clear();
+  s.via = Via::Portal;
+  xdp_portal_open_file(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
+                       g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
+                       portalAnswered, GINT_TO_POINTER(s.generation));
+  return true;
+}
+
+void poll(int generation) {
+  PickState& s = state();
+  if (generation != s.generation || s.via == Via::Nothing) return;
+  // A picture dropped on the window answers whatever asks.
+  if (std::optional<std::string> dropped = DroppedFiles::take()) {
+    if (s.via == Via::Zenity) stopZenity();
+    if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+    finish(*dropped);
+    return;
+  }
+  switch (s.via) {
+    case Via::Headless: {
+      std::string path = std::move(s.queued);
+      s.queued.clear();
+      if (path.empty()) log::warn("no file chosen: a headless run answers the chooser with `choose FILE` given first");
+      finish(path);
+      return;
+    }
+    case Via::Portal:
+      while (g_main_context_iteration(nullptr, FALSE)) {
+      }
+      if (s.portalDone) {
+        if (s.portalFailed) {
+          if (!startZenity()) finish("");
+        } else {
+          finish(s.portalPath);
+          return;
+        }
+      }
+      break;
+    case Via::Zenity:
+      if (pollZenity()) return;
+      break;
+    case Via::Nothing: return;
+  }
+  schedule(generation);
+}
+
+}  // namespace
+
+void ImagePicker::pick(const std::string& title, Answer answer) {
+  PickState& s = state();
+  if (s.via != Via::Nothing) {
+    if (s.via == Via::Zenity) stopZenity();
+    if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+    finish("");
+  }
+  s.answer = std::move(answer);
+  s.title = title;
+  DroppedFiles::clear();
+  if (!hasDisplay()) s.via = Via::Headless;
+  else if (!startPortal() && !startZenity()) s.via = Via::Headless;  // answers "" at once
+  schedule(s.generation);
+}
+
+void ImagePicker::chooseNext(std::string path) { state().queued = std::move(path); }
+
+bool ImagePicker::waiting() { return state().via != Via::Nothing; }
+
+void ImagePicker::reset() {
+  PickState& s = state();
+  if (s.via == Via::Zenity) stopZenity();
+  if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+  s.answer = nullptr;
+  s.via = Via::Nothing;
+  s.queued.clear();
+  ++s.generation;
+}
+
+}  // namespace engine

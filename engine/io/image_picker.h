@@ -1,0 +1,28 @@
+#pragma once
+// Letting the person pick one picture file: the system's file chooser through the XDG
+// desktop portal, zenity when no portal answers, or a file dropped on the window while the
+// chooser is asked for. Headless runs (and tests) answer with the file given to chooseNext
+// beforehand, or with none.
+//
+// The answer is the chosen file's path, empty when the person cancelled or nothing could
+// ask; it comes on the main thread from a later WebRequest::poll(), never from pick itself.
+// One pick at a time: a pick while one waits answers the earlier one with "". Main thread.
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class ImagePicker {
+ public:
+  using Answer = std::function<void(const std::string& path)>;
+
+  static void pick(const std::string& title, Answer answer);
+  // The file the next headless pick answers with.
+  static void chooseNext(std::string path);
+  static bool waiting();
+  // Forgets what waits (its answer never comes) and the file queued by chooseNext.
+  static void reset();
+};
+
+}  // namespace engine
