@@ -33,7 +33,7 @@ Button* getUploadButton(Button* copy, GameObject* parent, Image* set, Loading* l
   t.setPivot({0.5f, 0.7f});
   // On the panel's bottom row, where the remove button would be (clothes are never removed).
   t.setAnchors({0, 0}, {0, 0});
-  t.setAnchoredPosition({160, 124});
+  t.setAnchoredPosition({160, 142});
   Button* b = o->getComponent<Button>();
   if (b) b->onClick.removeAllListeners();
   VLRUtils::UploadButton(b, set, true, load, nullptr);
