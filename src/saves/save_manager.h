@@ -91,8 +91,10 @@ class SaveManager : public engine::ComponentT<SaveManager> {
   // Rebuilds the portrait from slot `profile`. Pictures that must be fetched are applied
   // when they arrive. Malformed fields are skipped with a warning naming the key.
   void Load(int profile);
+  // Puts kind `it` on with picture `s` and applies the record's fields; `entry` (the slot's
+  // key) names the record in warnings.
   static void loadItem(const std::vector<std::string>& halves, itemType it, const engine::SpritePtr& s,
-                       const std::string& key);
+                       const std::string& entry);
   static engine::SpritePtr getLegacySprite(ResourcesManager* rm, itemType it, const std::vector<std::string>& halves);
   // The colour of fields i..i+2 read as bytes, alpha 1; `orig` when they are missing or do
   // not read as bytes 0..255.

@@ -33,6 +33,7 @@
 #include "src/portrait/face_manager.h"
 
 #include <charconv>
+#include <filesystem>
 #include <cmath>
 #include <optional>
 
@@ -44,12 +45,22 @@ using engine::Prefs;
 using Halves = std::vector<std::string>;
 
 constexpr std::size_t kLongestRecord = 64 * 1024;
+// The stage's nose (docs/stage-layout.md). The stored offset is the nose's height beyond 304;
+// its width is not stored. The nose slider sizes it 45 wider than high (349 x 304 and up);
+// a nose at the stage's own height is the stage's square nose. A slot without the entry
+// gets the stage's nose.
+constexpr engine::Vec2 kNoseBase{110, 110};
 constexpr float kLargestNumber = 1e6f;
 
 // The key of the record being applied, for the warnings.
 std::string& currentKey() {
   static std::string key;
   return key;
+}
+
+engine::Vec2 noseSize(float offset) {
+  const float height = offset + 304;
+  return {height == kNoseBase.y ? kNoseBase.x : height + 45, height};
 }
 
 void malformed(const std::string& what) { engine::log::warn("load {}: {}; that setting is left as it is", currentKey(), what); }
@@ -78,6 +89,17 @@ Effect* cameraEffect() {
   if (!camera) return nullptr;
   auto* e = camera->gameObject()->getComponent<Effect>();
   return e ? e : camera->gameObject()->addComponent<Effect>();
+}
+
+// A pattern or uploaded picture named by a record is read only when it is a regular file:
+// a path to a device or a pipe could block or never end.
+bool readableFile(const std::string& path) {
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::is_regular_file(path, ec)) {
+    if (std::filesystem::exists(path, ec)) malformed("\"" + path + "\" is not a picture file");
+    return false;
+  }
+  return true;
 }
 
 std::string fromLastSlash(const std::string& path) {
@@ -123,6 +145,9 @@ void background(const Halves& h, Image* f) {
   } else if (name.size() < 3 || name[2] != 'p') {
     f->setColor({1, 1, 1, 1 - engine::rgbToHsv(cameraColour()).v});
     if (f->sprite() && f->sprite()->name == "bg" && f->sprite()->texture == engine::Texture::white()) cantFind(fromLastSlash(name));
+    // The lookup names an uploaded background "bg"; it takes its upload name back, so that
+    // saving the portrait again keeps the file's path.
+    if (isUploadName(name) && f->sprite() && f->sprite()->name == "bg") f->sprite()->name = name;
   } else {
     f->setColor(SaveManager::convertAt(h, 4, f->color()));
   }
@@ -130,9 +155,10 @@ void background(const Halves& h, Image* f) {
 
 // The records of the kinds whose settings live on the camera, the bangs or a fixed part;
 // they apply without a picture of their own. True when `it` is one of them.
-bool applyWithoutPicture(const Halves& h, itemType it, const std::string& key) {
+bool applyWithoutPicture(const Halves& h, itemType it) {
   FaceManager* fm = FaceManager::Instance();
   if (!fm) return true;
+  const std::string key(kinds::of(it).key());
   auto mark = [&] { fm->xtraStuff.try_emplace(key); };
   switch (it) {
     case itemType::GXlitch:
@@ -196,6 +222,12 @@ bool applyWithoutPicture(const Halves& h, itemType it, const std::string& key) {
         else if (it != itemType::skin) f->transform().setSizeDelta({numberAt(h, 0, size.x), numberAt(h, 1, size.y)});
       }
       return true;
+    case itemType::bg:
+      // A background saved without a picture (" ") applies its colours to the background
+      // picture on show; a picture that is not found leaves the background as it was.
+      if (!h.empty() && h[0] == " ")
+        if (Image* f = fm->getImage(key)) background(h, f);
+      return true;
     case itemType::wdEluxeScript:
     case itemType::wfFallScript: return true;
     default: return false;
@@ -241,22 +273,29 @@ Color SaveManager::convertAt(const std::vector<std::string>& h, std::size_t i, C
 engine::SpritePtr SaveManager::getLegacySprite(ResourcesManager* rm, itemType it, const std::vector<std::string>& h) {
   if (!rm) return nullptr;
   if (it == itemType::ear) return rm->getSprite(it, h.size() >= 3 ? h[2] : std::string());
-  return h.empty() ? nullptr : rm->getSprite(it, h[0]);
+  if (h.empty()) return nullptr;
+  // An uploaded picture whose file is gone or is not a plain file (a device, a pipe) is
+  // never opened: it loads as the plain white picture the lookup gives a missing file.
+  if (isUploadName(h[0]) && kinds::of(it).takesUploads && !readableFile(std::string(uploadPath(h[0])))) {
+    auto s = engine::Sprite::fromTexture(engine::Texture::white(), std::string(kinds::of(it).key()), {0.5f, 0.5f});
+    return s;
+  }
+  return rm->getSprite(it, h[0]);
 }
 
-void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const engine::SpritePtr& s, const std::string& key) {
+void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const engine::SpritePtr& s, const std::string& entry) {
   FaceManager* fm = FaceManager::Instance();
   if (!fm) return;
-  currentKey() = key;
+  currentKey() = entry;
   if (!s) {
-    applyWithoutPicture(h, it, key);
+    applyWithoutPicture(h, it);
     return;
   }
   const UndoInfo ui = fm->faceSet(s, it);
   Image* f = ui.set.get();
   Image* g = ui.set2.get();
   if (!f) {
-    applyWithoutPicture(h, it, key);
+    applyWithoutPicture(h, it);
     return;
   }
   auto size = [&](Image* i, std::size_t at) {
@@ -314,7 +353,7 @@ void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const
     case itemType::CXolor:
     case itemType::CHIN:
     case itemType::HD:
-    case itemType::BY_ODY: applyWithoutPicture(h, it, key); return;
+    case itemType::BY_ODY: applyWithoutPicture(h, it); return;
     default: break;
   }
   // The general rule.
@@ -324,7 +363,7 @@ void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const
     case itemType::t_clothes:
       if (h.size() >= 5) {
         const std::string& path = h.back();
-        engine::TexturePtr tex = VLRUtils::getTextureFromPath(path);
+        engine::TexturePtr tex = readableFile(path) ? VLRUtils::getTextureFromPath(path) : engine::Texture::white();
         if (tex == engine::Texture::white()) cantFind(fromLastSlash(path));
         auto* pattern = f->getComponent<Pattern>();
         if (!pattern) pattern = f->gameObject()->addComponent<Pattern>();
@@ -438,18 +477,22 @@ void SaveManager::Load(int profile) {
                                   });
   }
   currentKey() = p;
-  fm->HorzEye = Prefs::getFloat(p + "HE");
-  fm->VertEye = Prefs::getFloat(p + "VE");
-  fm->VertNose = Prefs::getFloat(p + "VN");
-  float sn = Prefs::getFloat(p + "SN");
-  if (!std::isfinite(sn) || std::fabs(sn) > kLargestNumber) sn = 0;
-  // The stored offset is the height beyond 304; the nose keeps its width-to-height
-  // difference (45 on a nose sized from 349 x 304, as earlier versions sized it).
-  // A slot without the entry (only a name) leaves the nose at its size.
-  if (Image* nose = fm->skin[0].get(); nose && Prefs::hasKey(p + "SN")) {
-    const engine::Vec2 now = nose->transform().rect().size();
-    nose->transform().setSizeDelta({sn + 304 + (now.x - now.y), sn + 304});
+  auto offset = [&](const char* what) {
+    const float v = Prefs::getFloat(p + what);
+    if (std::isfinite(v) && std::fabs(v) <= kLargestNumber) return v;
+    currentKey() = p + what;
+    malformed("the value is not a number");
+    return 0.0f;
+  };
+  fm->HorzEye = offset("HE");
+  fm->VertEye = offset("VE");
+  fm->VertNose = offset("VN");
+  float sn = Prefs::hasKey(p + "SN") ? Prefs::getFloat(p + "SN") : kNoseBase.y - 304;
+  if (!std::isfinite(sn) || std::fabs(sn) > kLargestNumber) {
+    malformed("the nose size is not a number");
+    sn = kNoseBase.y - 304;
   }
+  if (Image* nose = fm->skin[0].get()) nose->transform().setSizeDelta(noseSize(sn));
   auto colour = [&](const FaceManager::ImageRef& i, const char* what) {
     if (Image* image = i.get()) {
       currentKey() = p + what;

@@ -18,10 +18,10 @@
 #include "src/assets/vlr_assets.h"
 #include "src/assets/wallet.h"
 #include "tests/engine/io_web/web_test_support.h"
+#include "tests/support/captured_log.h"
 #include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
 #include <chrono>
@@ -43,26 +43,7 @@ inline void setWalletSettings() {
   }
 }
 
-// Warnings and errors written while it exists.
-class CapturedLog {
- public:
-  CapturedLog() : sink_(std::make_shared<spdlog::sinks::ostream_sink_mt>(text_)) {
-    spdlog::default_logger()->sinks().push_back(sink_);
-  }
-  ~CapturedLog() {
-    auto& sinks = spdlog::default_logger()->sinks();
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink_), sinks.end());
-  }
-  CapturedLog(const CapturedLog&) = delete;
-  CapturedLog& operator=(const CapturedLog&) = delete;
-  std::string text() const { return text_.str(); }
-  bool contains(const std::string& part) const { return text().find(part) != std::string::npos; }
-  void clear() { text_.str({}); }
-
- private:
-  std::ostringstream text_;
-  std::shared_ptr<spdlog::sinks::ostream_sink_mt> sink_;
-};
+using vellory::test::CapturedLog;
 
 class AssetsTest : public ::testing::Test {
  protected:
