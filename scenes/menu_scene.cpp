@@ -21,6 +21,7 @@
 #include "engine/ui/widget_builder.h"
 #include "scenes/menu_look.h"
 #include "scenes/randomize_page.h"
+#include "scenes/saves_page.h"
 #include "src/assets/loading.h"
 #include "src/capture/cam_saver_helper.h"
 #include "src/dressup/dress_manager.h"
@@ -418,7 +419,7 @@ void build(Scene& scene) {
   auto* settings = root->addComponent<Settings>();
   auto* language = root->addComponent<LanguageSupport>();
   auto* notifications = root->addComponent<NotificationManager>();
-  root->addComponent<SaveManager>();
+  auto* saves = root->addComponent<SaveManager>();
   root->addComponent<CamSaverHelper>();
   auto* randomizer = root->addComponent<randomize>();
   Weak<DressManager> menu(dm);
@@ -438,6 +439,7 @@ void build(Scene& scene) {
   itemList(panel, texts);                                          // 1
   tabPages(panel, tabNames);                                       // 2
   randomizePage(panel->child(2)->child(1), randomizer);
+  buildSavesPage(saves, panel->child(2)->find("saves"));
   aboutPage(panel, texts, menu, Weak<Settings>(settings), Weak<LanguageSupport>(language));  // 3..10
   tabBar(panel, tm, menu);                                         // 11..15
   // The about page starts hidden and on its help sub-page.

@@ -329,6 +329,7 @@ void DressManager::dump(nlohmann::json& out) const {
     list.push_back(entry);
   }
   out["items"] = list;
+  for (const auto& [key, part] : dumpParts) part(out[key]);
 }
 
 void DressManager::remapReferences(const ObjectRemap& remap) {

@@ -253,6 +253,9 @@ class DressManager : public engine::ComponentT<DressManager> {
   void UndoHelper(const UndoInfo& ui);
 
   void dump(nlohmann::json& out) const override;
+  // Further keys of the `app.menu` dump section, added by the menu's parts above this
+  // library (the saves page adds "saves").
+  std::map<std::string, std::function<void(nlohmann::json&)>> dumpParts;
   void remapReferences(const engine::ObjectRemap& remap) override;
 
  protected:

@@ -69,8 +69,8 @@ engine::Routine SaveManager::savingRoutine(std::string name, int n, int overwrit
   co_await nextFrame();
   reserved().erase(n);
   pending_.erase(std::find(pending_.begin(), pending_.end(), n));
-  if (overwrite == -1 && onSlotSaved) onSlotSaved(name, n);
+  if (overwrite == -1) InstantiateButton(name, n);
   if (Loading* load = menuLoading()) load->StopLoading();
 }
 
-void SaveManager::dump(nlohmann::json& out) const { out["saving"] = pending_; }
+

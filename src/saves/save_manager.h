@@ -10,7 +10,8 @@
 // wholly new.
 //
 // Files: save_manager_format.cpp (records, texts, slot bookkeeping), save_manager.cpp (the
-// saving routine), save_manager_load.cpp (loading a slot).
+// saving routine), save_manager_load.cpp (loading a slot), save_manager_page.cpp (the slot
+// buttons and opening the panels).
 
 #include "engine/base/math.h"
 #include "engine/gfx/sprite.h"
@@ -27,7 +28,10 @@
 #include <variant>
 #include <vector>
 
+class LoadUI;
+class NotesUI;
 class ResourcesManager;
+class portraitUI;
 namespace engine {
 class Button;
 }
@@ -83,9 +87,6 @@ class SaveManager : public engine::ComponentT<SaveManager> {
   void rewrite(int p);
   // Whether a save is under way.
   bool saving() const { return !pending_.empty(); }
-  // Called with the new slot and name when a new save has been committed (the page adds the
-  // slot button).
-  std::function<engine::Button*(const std::string&, int)> onSlotSaved;
 
   // ---- loading (save_manager_load.cpp) ----
   // Rebuilds the portrait from slot `profile`. Pictures that must be fetched are applied
@@ -102,14 +103,41 @@ class SaveManager : public engine::ComponentT<SaveManager> {
   // A record split on "|" and "," with the empty fields dropped.
   static std::vector<std::string> fields(std::string_view record);
 
+  // ---- the save/load page (save_manager_page.cpp) ----
+  // The slot button template (inactive; its child 0 the label) and the object the slot
+  // buttons are made under; set by the scene.
+  engine::Weak<engine::GameObject> SaveProfile, slotList;
+  // The panel templates: each makes its panel under the scene's root (given), on first use.
+  using Template = std::function<engine::GameObject*(engine::GameObject* root)>;
+  Template LoadProfile, NewProfile, NoteEditor;
+  // The panels, made from their templates on first use and reused.
+  engine::Weak<LoadUI> lu;
+  engine::Weak<portraitUI> pu;
+  engine::Weak<NotesUI> nu;
+
+  // A slot button for every occupied slot below "SAVEn".
+  void populateButtons();
+  // A slot button named "slot i" labelled `val`, in the theme colour, opening slot i.
+  engine::Button* InstantiateButton(const std::string& val, int i);
+  // Opens the new-portrait panel for the slot getNext() chooses.
+  void SaveNotify();
+  // Opens the load panel of slot p; `caller` is its slot button.
+  void LoadNotify(int p, engine::Button* caller);
+  // The slot button of slot p, or none.
+  engine::Button* slotButton(int p) const;
+
   void dump(nlohmann::json& out) const override;
+  void remapReferences(const engine::ObjectRemap& remap) override;
 
  protected:
   void awake() override;
+  void start() override;
   void onDestroy() override;
 
  private:
   engine::Routine savingRoutine(std::string name, int n, int overwrite);
+  engine::GameObject* sceneRoot() const;
+  NotesUI* notesEditor();
   static std::set<int>& reserved();
 
   std::vector<int> pending_;
