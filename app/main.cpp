@@ -1,5 +1,6 @@
 // The vellory executable: starts the app on the portrait stage (or the widget gallery or the
-// effects demo), or prints the wallet with `vellory wallet`.
+// effects demo), prints the wallet with `vellory wallet`, or moves a saved portrait with
+// `vellory export SLOT FILE` and `vellory import FILE`.
 
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
@@ -10,6 +11,7 @@
 #include "src/assets/wallet_report.h"
 #include "src/lang/notification_manager.h"
 #include "src/portrait/portrait_commands.h"
+#include "src/saves/slot_file_command.h"
 
 #include <CLI/CLI.hpp>
 
@@ -45,6 +47,8 @@ struct VelloryOptions {
 int main(int argc, char** argv) {
   engine::AppIdentity::set(velloryIdentity());
   if (argc > 1 && std::string_view(argv[1]) == "wallet") return runWalletReport(argc, argv);
+  if (argc > 1 && (std::string_view(argv[1]) == "export" || std::string_view(argv[1]) == "import"))
+    return runSlotFileCommand(argc, argv);
 
   VelloryOptions own;
   engine::AppConfig config;

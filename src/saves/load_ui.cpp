@@ -4,11 +4,13 @@
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "src/lang/notification_manager.h"
 #include "src/lang/vlr_lang.h"
 #include "src/saves/notes_ui.h"
 #include "src/saves/save_manager.h"
 #include "src/saves/save_panel.h"
 #include "src/saves/save_texts.h"
+#include "src/saves/slot_transfer.h"
 
 #include <nlohmann/json.hpp>
 
@@ -86,6 +88,16 @@ void LoadUI::TurnOn(int p, SaveManager* sm, NotesUI* notesU, Button* caller) {
       }
       if (slotButton) SavePanel::setLabel(slotButton->gameObject(), text);
     });
+  if (Button* b = SavePanel::button(o->find("export"))) {
+    b->onClick.removeAllListeners();
+    b->onClick.addListener([p] {
+      const std::string file = SlotTransfer::exportFolder() + "/" +
+                               SlotTransfer::exportFileName(Prefs::getString("SAVE" + std::to_string(p)), p);
+      std::string notes;
+      const engine::Status done = SlotTransfer::exportSlot(p, file, &notes);
+      NotificationManager::notifyOrLog(done ? "Saved to " + file : "Not exported: " + done.error());
+    });
+  }
   profile = p;
   SavePanel::fadeIn(o);
 }

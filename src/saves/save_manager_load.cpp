@@ -50,6 +50,8 @@ constexpr std::size_t kLongestRecord = 64 * 1024;
 // a nose at the stage's own height is the stage's square nose. A slot without the entry
 // gets the stage's nose.
 constexpr engine::Vec2 kNoseBase{110, 110};
+// The stage's camera colour (docs/stage-layout.md).
+const engine::Color kStageCamera = engine::Color::fromBytes(246, 223, 228);
 constexpr float kLargestNumber = 1e6f;
 
 // The key of the record being applied, for the warnings.
@@ -143,7 +145,10 @@ void background(const Halves& h, Image* f) {
     engine::log::warn("heyy..YES. bg");
     f->setColor({0, 0, 0, 0});
   } else if (name.size() < 3 || name[2] != 'p') {
-    f->setColor({1, 1, 1, 1 - engine::rgbToHsv(cameraColour()).v});
+    // The colour panel fades such a background out as the camera colour brightens; one
+    // whose camera colour was never changed from the stage's is shown as the stage shows it.
+    const bool stageColour = SaveManager::ColorToString(cameraColour()) == SaveManager::ColorToString(kStageCamera);
+    f->setColor({1, 1, 1, stageColour ? 1.0f : 1 - engine::rgbToHsv(cameraColour()).v});
     if (f->sprite() && f->sprite()->name == "bg" && f->sprite()->texture == engine::Texture::white()) cantFind(fromLastSlash(name));
     // The lookup names an uploaded background "bg"; it takes its upload name back, so that
     // saving the portrait again keeps the file's path.
