@@ -212,6 +212,7 @@ void buildSavesPage(SaveManager* sm, GameObject* page) {
   slot->gameObject()->setActive(false);
 
   sm->SaveProfile = Weak<GameObject>(slot->gameObject());
+  sm->saveControl = Weak<GameObject>(save->gameObject());
   sm->slotList = Weak<GameObject>(list);
   sm->LoadProfile = loadPanel;
   sm->NewProfile = newPortraitPanel;

@@ -47,6 +47,7 @@ void LoadUI::TurnOn(int p, SaveManager* sm, NotesUI* notesU, Button* caller) {
     SavePanel::setLabel(update, texts.update);
     SavePanel::setLabel(SavePanel::lastChild(o), texts.cancel);
   }
+  SavePanel::setLabel(del, SaveTexts::deleteLabel(lang));
   setButtonColors(load, update);
 
   for (GameObject* b : {load, update, del})
@@ -89,6 +90,8 @@ void LoadUI::TurnOn(int p, SaveManager* sm, NotesUI* notesU, Button* caller) {
       if (slotButton) SavePanel::setLabel(slotButton->gameObject(), text);
     });
   if (Button* b = SavePanel::button(o->find("export"))) {
+    SavePanel::setButtonColor(b);
+    SavePanel::setLabel(b->gameObject(), SaveTexts::exportLabel(lang));
     b->onClick.removeAllListeners();
     b->onClick.addListener([p] {
       const std::string file = SlotTransfer::exportFolder() + "/" +

@@ -40,7 +40,10 @@ void portraitUI::TurnOn(SaveManager* sm, NotesUI* nu, int p) {
     SavePanel::setLabel(SavePanel::lastChild(o), texts.cancel);
   }
   Weak<engine::InputField> field(SavePanel::field(child(o, 3)));
-  if (field) field->setTextWithoutNotify({});
+  if (field) {
+    field->setTextWithoutNotify({});
+    if (auto* hint = dynamic_cast<engine::Label*>(field->placeholder())) hint->setText(texts.placeholder);
+  }
   setButtonColors(ok, notes);
   removeAllListeners(ok, notes);
   Weak<portraitUI> self(this);

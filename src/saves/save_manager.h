@@ -107,6 +107,8 @@ class SaveManager : public engine::ComponentT<SaveManager> {
   // The slot button template (inactive; its child 0 the label) and the object the slot
   // buttons are made under; set by the scene.
   engine::Weak<engine::GameObject> SaveProfile, slotList;
+  // The page's save control (its child 0 the label), labelled in the language in force.
+  engine::Weak<engine::GameObject> saveControl;
   // The panel templates: each makes its panel under the scene's root (given), on first use.
   using Template = std::function<engine::GameObject*(engine::GameObject* root)>;
   Template LoadProfile, NewProfile, NoteEditor;

@@ -131,6 +131,8 @@ std::string SaveManager::getSaveValue(itemType it, const std::string& keyItem) {
   if (!fm) return {};
   const kinds::Kind& kind = kinds::of(it);
   engine::Image* f = fm->getImage(keyItem);
+  // A portrait part that is hidden (the blush before it is put on) is not worn.
+  if (f && !f->gameObject()->activeSelf() && !fm->xtraStuff.count(keyItem)) f = nullptr;
   if (!f) {
     if (!fm->xtraStuff.count(keyItem)) return {};
     if (isParticle(kind)) {

@@ -316,7 +316,11 @@ void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const
       if (h.size() >= 3) {
         std::size_t y = 1;
         if (h.size() == 3) {
-          f->setColor({0.16f, 0, 0, numberAt(h, 0, f->color().a)});
+          // The stage paints its eyelids in the skin tone and the record keeps only their
+          // alpha, so the lids keep their colour and take the alpha.
+          Color lid = f->color();
+          lid.a = numberAt(h, 0, lid.a);
+          f->setColor(lid);
           if (g) g->setColor(f->color());
         } else {
           y = 4;
@@ -384,10 +388,11 @@ void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const
       break;
     case itemType::ebrow:
       if (h.size() == 6) {
+        // Each brow keeps its own turn about the vertical axis (the right one is mirrored).
         const float z = numberAt(h, 4, f->transform().localEulerAngles().z);
-        f->transform().setLocalEulerAngles({0, 0, z});
+        turn(f, z);
         if (g) {
-          g->transform().setLocalEulerAngles({0, 0, z});
+          turn(g, z);
           g->setColor(f->color());
         }
         fm->VertEB = numberAt(h, 5, fm->VertEB);
@@ -398,10 +403,10 @@ void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const
       if (h.size() >= 5) {
         size(f, 4);
         const float z = numberAt(h, 6, f->transform().localEulerAngles().z);
-        f->transform().setLocalEulerAngles({0, 0, z});
+        turn(f, z);
         if (g) {
           g->transform().setSizeDelta(f->transform().sizeDelta());
-          g->transform().setLocalEulerAngles({0, 0, z});
+          turn(g, z);
           g->setColor(f->color());
         }
         return;

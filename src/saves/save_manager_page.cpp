@@ -11,6 +11,7 @@
 #include "src/saves/notes_ui.h"
 #include "src/saves/portrait_ui.h"
 #include "src/saves/save_panel.h"
+#include "src/saves/save_texts.h"
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +37,7 @@ Panel* panelFrom(engine::Weak<Panel>& held, const SaveManager::Template& make, G
 
 void SaveManager::start() {
   populateButtons();
+  SavePanel::setLabel(saveControl.get(), SaveTexts::saveLabel(engine::Prefs::getInt("Lang")));
   if (DressManager* dm = gameObject()->getComponent<DressManager>()) {
     Weak<SaveManager> self(this);
     dm->dumpParts["saves"] = [self](nlohmann::json& out) {
@@ -129,6 +131,7 @@ void SaveManager::dump(nlohmann::json& out) const {
 void SaveManager::remapReferences(const engine::ObjectRemap& remap) {
   remap.remap(SaveProfile);
   remap.remap(slotList);
+  remap.remap(saveControl);
   remap.remap(lu);
   remap.remap(pu);
   remap.remap(nu);

@@ -59,9 +59,11 @@ TEST_F(SaveLoadTest, RecordsOfEarlierVersions) {
   }
 
   // The eyelid's three fields: alpha, position y, turn; both lids.
+  // The lids keep the colour the stage gives them and take the alpha.
+  fm->skin[5]->setColor({0.5f, 0.4f, 0.3f, 0.2f});
   load(11, {{"ey", "1|12.5|350"}});
   for (engine::Image* lid : {fm->skin[5].get(), fm->skin[7].get()}) {
-    EXPECT_TRUE(near(lid->color(), Color(0.16f, 0, 0, 1)));
+    EXPECT_TRUE(near(lid->color(), Color(0.5f, 0.4f, 0.3f, 1)));
     EXPECT_FLOAT_EQ(lid->transform().anchoredPosition().y, 12.5f);
     EXPECT_NEAR(lid->transform().localEulerAngles().z, 350.0f, 1e-3f);
   }
