@@ -112,6 +112,12 @@ class Builder {
     const Vec2 centre{page_.u(static_cast<float>(white.x) + 2.0f), page_.v(static_cast<float>(white.y) + 2.0f)};
     LabelQuad q;
     q.rect = {d.rect.x + offset.x - grow, d.rect.y + offset.y - grow, d.rect.width + 2 * grow, d.rect.height + 2 * grow};
+    // A line keeps at least one screen pixel of thickness, so small text does not lose it.
+    if (ppu_ > 0.0f && q.rect.height * ppu_ < 1.0f) {
+      const float thickness = 1.0f / ppu_;
+      q.rect.y -= (thickness - q.rect.height) * 0.5f;
+      q.rect.height = thickness;
+    }
     q.uvMin = centre;
     q.uvMax = centre;
     q.color = color;

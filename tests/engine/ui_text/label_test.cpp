@@ -203,6 +203,22 @@ TEST_F(LabelTest, StarStrikeAndUnderlineComeFromTheSameTexture) {
   EXPECT_GT(strike[1].position.y, underline[1].position.y + 10);
 }
 
+TEST_F(LabelTest, AnUnderlineStaysAtLeastOneScreenPixelThick) {
+  for (const float scale : {1.0f, 0.5f, 0.25f}) {
+    Label* label = makeLabel("<u>get</u>", {900, 200}, 20);
+    MeshOut mesh;
+    label->populateMesh(mesh, glm::scale(label->transform().worldMatrix(), Vec3(scale, scale, 1)), Color::white());
+    ASSERT_EQ(mesh.vertices.size(), 4u * 4u) << scale;  // g, e, t, the underline
+    float low = 1e9f, high = -1e9f;
+    for (std::size_t i = 12; i < 16; ++i) {
+      low = std::min(low, mesh.vertices[i].position.y);
+      high = std::max(high, mesh.vertices[i].position.y);
+    }
+    EXPECT_GE(high - low, 0.999f) << scale;
+    EXPECT_LT(high - low, 2.0f) << scale;
+  }
+}
+
 TEST_F(LabelTest, FontMaterialCarriesOutlineAndShadowToOtherLabels) {
   FontEffects fx;
   fx.outlineWidth = 0.1f;
