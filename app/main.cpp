@@ -1,7 +1,9 @@
 // The vellory executable: starts the app on the portrait stage (or the widget gallery or the
-// effects demo), prints the wallet with `vellory wallet`, or moves a saved portrait with
-// `vellory export SLOT FILE` and `vellory import FILE`.
+// effects demo), prints the wallet with `vellory wallet`, moves a saved portrait with
+// `vellory export SLOT FILE` and `vellory import FILE`, or draws one into a picture with
+// `vellory render`.
 
+#include "app/render_command.h"
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
 #include "scenes/effects_demo.h"
@@ -15,6 +17,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,6 +52,15 @@ int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == "wallet") return runWalletReport(argc, argv);
   if (argc > 1 && (std::string_view(argv[1]) == "export" || std::string_view(argv[1]) == "import"))
     return runSlotFileCommand(argc, argv);
+  RenderRun render;
+  std::vector<char*> renderArgs;
+  if (argc > 1 && std::string_view(argv[1]) == "render") {
+    render = prepareRender(argc, argv);
+    if (render.status >= 0) return render.status;
+    for (std::string& a : render.args) renderArgs.push_back(a.data());
+    argc = static_cast<int>(renderArgs.size());
+    argv = renderArgs.data();
+  }
 
   VelloryOptions own;
   engine::AppConfig config;
@@ -65,5 +77,7 @@ int main(int argc, char** argv) {
   if (const int* status = std::get_if<int>(&parsed)) return *status;
   if (own.tryItem.size() == 2) PortraitCommands::wearAtStart(own.tryItem[0], own.tryItem[1]);
   scenes::registerScriptCommands();
-  return engine::App::run(config, std::get<engine::AppOptions>(parsed));
+  const int status = engine::App::run(config, std::get<engine::AppOptions>(parsed));
+  if (!render.scriptPath.empty()) std::remove(render.scriptPath.c_str());
+  return status;
 }

@@ -24,12 +24,21 @@
 #include "engine/ui/canvas_painter.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/layout_rebuilder.h"
+#include "bench/gif_frames.h"
 #include "scenes/stage_scene.h"
 #include "src/assets/loading.h"
+#include "src/capture/gif_encoder.h"
 #include "src/dressup/dress_manager.h"
 #include "src/portrait/face_manager.h"
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <thread>
 
 #include <cstdlib>
 #include <filesystem>
@@ -263,5 +272,54 @@ void BM_PageSwitchBuilt(benchmark::State& state) {
   state.counters["frames"] = frames;
 }
 BENCHMARK(BM_PageSwitchBuilt)->Unit(benchmark::kMillisecond);
+
+// Frames of the open menu while the recording's GIF encodes on a worker of lowered priority
+// (as the camera runs it), against as many frames of the idle menu: the 99th percentile of
+// each. The encoder uses one thread.
+void BM_FrameMenuWhileGifEncodes(benchmark::State& state) {
+  const bench::Recording& rec = bench::portraitRecording();  // before the window: it runs the app
+  if (!rec.error.empty()) {
+    state.SkipWithError(rec.error.c_str());
+    return;
+  }
+  Stage stage;
+  if (!stage.start(state)) return;
+  stage.open();
+  Stage::menu()->eye_(true);
+  for (int i = 0; i < 8; ++i) stage.frame();
+  auto timedFrame = [&stage] {
+    const auto start = std::chrono::steady_clock::now();
+    stage.frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  };
+  auto p99 = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+  };
+  double idle = 0, busy = 0;
+  std::size_t encodeFrames = 0;
+  for (auto _ : state) {
+    std::atomic<bool> done{false};
+    const std::string out = rec.folder + "/ui.gif";
+    std::thread worker([&] {
+      ::setpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)), 10);
+      (void)GifEncoder().encode(rec.frames, out);
+      done = true;
+    });
+    std::vector<double> during;
+    while (!done || during.size() < 24) during.push_back(timedFrame());
+    worker.join();
+    std::vector<double> still;
+    while (still.size() < std::max<std::size_t>(during.size(), 120)) still.push_back(timedFrame());
+    idle = p99(still);
+    busy = p99(during);
+    encodeFrames = during.size();
+  }
+  state.counters["p99IdleMs"] = idle;
+  state.counters["p99EncodingMs"] = busy;
+  state.counters["ratio"] = busy / idle;
+  state.counters["framesDuringEncode"] = static_cast<double>(encodeFrames);
+}
+BENCHMARK(BM_FrameMenuWhileGifEncodes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

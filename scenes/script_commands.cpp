@@ -1,5 +1,6 @@
 #include "scenes/script_commands.h"
 
+#include "src/capture/capture_commands.h"
 #include "src/dressup/panel_commands.h"
 #include "src/items/item_commands.h"
 #include "src/lang/lang_commands.h"
@@ -16,6 +17,7 @@ void registerScriptCommands() {
   LangCommands::registerAll();
   SaveCommands::registerAll();
   RandomizerCommands::registerAll();
+  CaptureCommands::registerAll();
 }
 
 }  // namespace scenes

@@ -65,6 +65,32 @@ Routine CamVideo::captureLoop() {
   }
 }
 
+std::vector<std::uint8_t> CamVideo::scaleFrame(const ImageData& screen, Rect r, int w, int h, float scale) {
+  // Each frame pixel averages the screen pixels it covers (a box filter when scaled down).
+  std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
+  const float inv = 1.0f / scale;
+  for (int y = 0; y < h; ++y) {
+    const int sy0 = std::clamp(static_cast<int>(std::floor((r.y + static_cast<float>(y)) * inv)), 0, screen.height - 1);
+    const int sy1 = std::clamp(static_cast<int>(std::ceil((r.y + static_cast<float>(y + 1)) * inv)), sy0 + 1, screen.height);
+    for (int x = 0; x < w; ++x) {
+      const int sx0 = std::clamp(static_cast<int>(std::floor((r.x + static_cast<float>(x)) * inv)), 0, screen.width - 1);
+      const int sx1 = std::clamp(static_cast<int>(std::ceil((r.x + static_cast<float>(x + 1)) * inv)), sx0 + 1, screen.width);
+      unsigned sum[3] = {0, 0, 0};
+      for (int sy = sy0; sy < sy1; ++sy) {
+        const std::size_t row = static_cast<std::size_t>(screen.height - 1 - sy) * static_cast<std::size_t>(screen.width);
+        for (int sx = sx0; sx < sx1; ++sx) {
+          const std::uint8_t* p = &screen.rgba[(row + static_cast<std::size_t>(sx)) * 4];
+          sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
+        }
+      }
+      const unsigned count = static_cast<unsigned>((sy1 - sy0) * (sx1 - sx0));
+      std::uint8_t* out = &raw[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
+      for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
+    }
+  }
+  return raw;
+}
+
 void CamVideo::captureStep(const ImageData& screen) {
   if (ended_) return;
   if (done || frameNumber > maxFrames) {
@@ -81,28 +107,7 @@ void CamVideo::captureStep(const ImageData& screen) {
     room = frameQueue.size() < kMaxQueued;
   }
   if (room && w > 0 && h > 0 && screen.width > 0 && screen.height > 0) {
-    // Each frame pixel averages the screen pixels it covers (a box filter when scaled down).
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 3);
-    const float inv = 1.0f / scale_;
-    for (int y = 0; y < h; ++y) {
-      const int sy0 = std::clamp(static_cast<int>(std::floor((r.y + static_cast<float>(y)) * inv)), 0, screen.height - 1);
-      const int sy1 = std::clamp(static_cast<int>(std::ceil((r.y + static_cast<float>(y + 1)) * inv)), sy0 + 1, screen.height);
-      for (int x = 0; x < w; ++x) {
-        const int sx0 = std::clamp(static_cast<int>(std::floor((r.x + static_cast<float>(x)) * inv)), 0, screen.width - 1);
-        const int sx1 = std::clamp(static_cast<int>(std::ceil((r.x + static_cast<float>(x + 1)) * inv)), sx0 + 1, screen.width);
-        unsigned sum[3] = {0, 0, 0};
-        for (int sy = sy0; sy < sy1; ++sy) {
-          const std::size_t row = static_cast<std::size_t>(screen.height - 1 - sy) * static_cast<std::size_t>(screen.width);
-          for (int sx = sx0; sx < sx1; ++sx) {
-            const std::uint8_t* p = &screen.rgba[(row + static_cast<std::size_t>(sx)) * 4];
-            sum[0] += p[0], sum[1] += p[1], sum[2] += p[2];
-          }
-        }
-        const unsigned count = static_cast<unsigned>((sy1 - sy0) * (sx1 - sx0));
-        std::uint8_t* out = &raw[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3];
-        for (int c = 0; c < 3; ++c) out[c] = static_cast<std::uint8_t>((sum[c] + count / 2) / count);
-      }
-    }
+    std::vector<std::uint8_t> raw = scaleFrame(screen, r, w, h, scale_);
     {
       std::lock_guard lock(queueMutex_);
       frameQueue.push_back(std::move(raw));

@@ -60,6 +60,10 @@ class CamVideo : public engine::ComponentT<CamVideo> {
   };
   static Geometry geometry(engine::Rect view, engine::Rect full);
 
+  // The raw frame (w x h x RGB, rows from the bottom) of rectangle `r` of a scaled screen,
+  // out of a screen picture whose rows run from the top.
+  static std::vector<std::uint8_t> scaleFrame(const engine::ImageData& screen, engine::Rect r, int w, int h, float scale);
+
   void init(engine::Rect view, engine::Rect fullview, std::function<void(int)> callback, engine::Image* fi);
   // One drawn frame: `screen` is the drawn picture (rows from the top).
   void captureStep(const engine::ImageData& screen);

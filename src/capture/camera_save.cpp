@@ -2,6 +2,7 @@
 
 #include "engine/app/app.h"
 #include "engine/base/log.h"
+#include "engine/io/config.h"
 #include "engine/io/image_codec.h"
 #include "engine/io/paths.h"
 #include "engine/motion/routines.h"
@@ -15,6 +16,7 @@
 #include "src/assets/loading.h"
 #include "src/capture/album.h"
 #include "src/capture/cam_video.h"
+#include "src/capture/offscreen_shot.h"
 #include "src/dressup/dress_manager.h"
 #include "src/lang/notification_manager.h"
 
@@ -41,7 +43,11 @@ void CameraSave::Init(Image* v, Button* crop, Button* full, Button* checkButton,
       if (!cs || !cs->view) return;
       cs->view->setRaycastTarget(true);  // touches stop at the frame instead of moving the portrait
       startRoutine(cs, cs->listenForCrop(wdm));
-      if (DressManager* d = wdm.get()) d->TurnOff(d->panelGroup(), false);
+      // The dress-up panel is out of the way while dragging; it comes back afterwards only
+      // when it was on show (under the camera it is not).
+      DressManager* d = wdm.get();
+      cs->panelWasOn_ = d && d->panelGroup() && d->panelGroup()->interactable;
+      if (cs->panelWasOn_) d->TurnOff(d->panelGroup(), false);
     });
   }
   if (full) {
@@ -85,7 +91,7 @@ Rect CameraSave::RectTransformToScreenSpace(const RectTransform& transform, floa
   return {lo.x * scale, lo.y * scale, (hi.x - lo.x) * scale, (hi.y - lo.y) * scale};
 }
 
-ImageData CameraSave::cropScreen(const ImageData& screen, Rect rect) {
+ImageData CameraSave::cropScreen(const ImageData& screen, Rect rect, bool keepAlpha) {
   const int x0 = std::clamp(static_cast<int>(std::lround(rect.x)), 0, screen.width);
   const int y0 = std::clamp(static_cast<int>(std::lround(rect.y)), 0, screen.height);
   const int x1 = std::clamp(static_cast<int>(std::lround(rect.x + rect.width)), x0, screen.width);
@@ -101,9 +107,25 @@ ImageData CameraSave::cropScreen(const ImageData& screen, Rect rect) {
                                     static_cast<std::size_t>(x0)) * 4];
     auto* dst = &out.rgba[static_cast<std::size_t>(row) * static_cast<std::size_t>(out.width) * 4];
     std::copy_n(src, static_cast<std::size_t>(out.width) * 4, dst);
-    for (int x = 0; x < out.width; ++x) dst[x * 4 + 3] = 255;  // the photo has no transparency
+    if (!keepAlpha)
+      for (int x = 0; x < out.width; ++x) dst[x * 4 + 3] = 255;
   }
   return out;
+}
+
+ImageData CameraSave::shoot(Rect frame) {
+  // A photo at a multiple of the window's size, or with a clear background, is drawn again
+  // offscreen; otherwise the window's own frame is read.
+  const int scale = static_cast<int>(Config::getInt("capture.photo_scale", 1));
+  const bool clear = Config::getBool("capture.transparent", false);
+  if (scale <= 1 && !clear) return cropScreen(App::readScreen(), frame);
+  auto shot = OffscreenShot::take(scale, clear);
+  if (!shot) {
+    log::warn("offscreen photo failed ({}); reading the window", shot.error());
+    return cropScreen(App::readScreen(), frame);
+  }
+  const float k = static_cast<float>(shot->width) / static_cast<float>(std::max(1, Screen::width()));
+  return cropScreen(*shot, {frame.x * k, frame.y * k, frame.width * k, frame.height * k}, clear);
 }
 
 Routine CameraSave::listenForCrop(Weak<DressManager> dm) {
@@ -123,7 +145,7 @@ Routine CameraSave::listenForCrop(Weak<DressManager> dm) {
   }
   if (view) view->setRaycastTarget(false);
   co_await nextFrame();
-  if (DressManager* d = dm.get()) d->TurnOn(d->panelGroup(), false);
+  if (DressManager* d = dm.get(); d && panelWasOn_) d->TurnOn(d->panelGroup(), false);
 }
 
 Routine CameraSave::SaveImage() {
@@ -147,7 +169,7 @@ Routine CameraSave::SaveImage() {
   co_await endOfFrame();
 
   ImageData picture;
-  if (view) picture = cropScreen(App::readScreen(), RectTransformToScreenSpace(view->transform()));
+  if (view) picture = shoot(RectTransformToScreenSpace(view->transform()));
   co_await endOfFrame();
 
   if (view && view->gameObject()->childCount() > 0) view->gameObject()->child(0)->setActive(true);

@@ -67,8 +67,13 @@ class CameraSave : public engine::ComponentT<CameraSave> {
   // The screen rectangle (pixels, lower-left corner and size) of a layout rectangle.
   static engine::Rect RectTransformToScreenSpace(const engine::RectTransform& transform, float scale = 1.0f);
   // The pixels of `rect` out of a screen picture whose rows run from the top, as RGBA rows
-  // from the top; the rectangle is rounded to whole pixels and cut to the picture.
-  static engine::ImageData cropScreen(const engine::ImageData& screen, engine::Rect rect);
+  // from the top; the rectangle is rounded to whole pixels and cut to the picture. Opaque
+  // unless `keepAlpha`.
+  static engine::ImageData cropScreen(const engine::ImageData& screen, engine::Rect rect, bool keepAlpha = false);
+  // The photo of a frame (screen pixels from the lower left) as the settings ask:
+  // capture.photo_scale (a multiple of the window's size, drawn offscreen) and
+  // capture.transparent (no background picture or camera colour, alpha kept).
+  static engine::ImageData shoot(engine::Rect frame);
 
   engine::Routine listenForCrop(engine::Weak<DressManager> dm);
   engine::Routine SaveImage();
@@ -96,6 +101,7 @@ class CameraSave : public engine::ComponentT<CameraSave> {
   engine::Weak<engine::Image> videoShutter_;
   engine::Weak<engine::GameObject> videoFull_;
   bool recording_ = false;
+  bool panelWasOn_ = false;
   bool encoding_ = false;
   std::shared_ptr<std::atomic<bool>> workerCancel_;
   std::thread encodeThread_;

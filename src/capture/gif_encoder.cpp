@@ -58,16 +58,16 @@ bool near(const unsigned char* a, const unsigned char* b, int tolerance) {
   return true;
 }
 
-// The nearest palette entry of a colour, remembered per cell of 6 bits a channel (the
-// cell's centre decides), so a frame costs one table read per pixel once its colours are
-// known.
+// The nearest palette entry of a colour, remembered per colour (a table of 2^24 bytes whose
+// pages are only touched where colours occur), so a frame costs one table read per pixel
+// once its colours are known.
 class Nearest {
  public:
-  explicit Nearest(const liq_palette& palette) : palette_(palette), cache_(1u << 18, kTransparent) {}
+  explicit Nearest(const liq_palette& palette) : palette_(palette), cache_(1u << 24, kTransparent) {}
   unsigned char operator()(int r, int g, int b) {
-    const unsigned key = (static_cast<unsigned>(r) >> 2 << 12) | (static_cast<unsigned>(g) >> 2 << 6) | (static_cast<unsigned>(b) >> 2);
+    const unsigned key = (static_cast<unsigned>(r) << 16) | (static_cast<unsigned>(g) << 8) | static_cast<unsigned>(b);
     unsigned char& hit = cache_[key];
-    if (hit == kTransparent) hit = search((r & ~3) | 2, (g & ~3) | 2, (b & ~3) | 2);
+    if (hit == kTransparent) hit = search(r, g, b);
     return hit;
   }
   const liq_color& color(unsigned char index) const { return palette_.entries[index]; }
@@ -78,7 +78,9 @@ class Nearest {
     for (unsigned i = 0; i < palette_.count; ++i) {
       const liq_color& c = palette_.entries[i];
       const int dr = r - c.r, dg = g - c.g, db = b - c.b;
-      const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;  // green counts most, blue least
+      // Brightness counts most (the eye follows it), colour differences after it.
+      const int dy = (77 * dr + 150 * dg + 29 * db) / 256;  // the difference in luma
+      const int d = 4 * dy * dy + dr * dr + dg * dg + db * db;
       if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
     }
     return static_cast<unsigned char>(best);

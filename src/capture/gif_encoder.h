@@ -25,7 +25,7 @@ struct GifOptions {
   // Quantisation speed, 1 (best, slowest) to 10 (fastest).
   int quality = 4;
   // Error diffusion strength, 0 (none) to 1.
-  float dithering = 1.0f;
+  float dithering = 0.6f;
   // A source pixel counts as still while no channel moved more than this from the colour it
   // had when its index was last set.
   int stillTolerance = 2;

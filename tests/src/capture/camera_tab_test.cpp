@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -176,8 +178,18 @@ TEST_F(CameraTabTest, PhotoHasThePortraitAndWatermarkButNotTheCamera) {
   EXPECT_NE((*done)["rect"], (*doneBefore)["rect"]);
 }
 
-TEST_F(CameraTabTest, TwoQuickShuttersMakeOneFlash) {
-  ASSERT_EQ(run(openCamera() + "twoshots\nframes 10\n"), 0);
+// A frame dragged with the crop button (positions from the lower left) is the dragged
+// rectangle; the dress-up panel stays away under the camera. Two quick shutters make one
+// flash.
+TEST_F(CameraTabTest, DraggedFrameAndTwoQuickShutters) {
+  ASSERT_EQ(run(openCamera() + "press master/master/panel/cropButton\nframes 1\ndrag 430 250 110 800 0.5\nframes 2\n"
+                "dump @/drag.json\ntwoshots\nframes 10\n"),
+            0);
+  const nlohmann::json d = dump("drag.json");
+  const auto& frame = findIn(d, "menu", "menu")->at("camera")["frame"];
+  const float expected[] = {110, 250, 320, 550};
+  for (int i = 0; i < 4; ++i) EXPECT_NEAR(frame[i].get<float>(), expected[i], 1.0f) << frame;
+  EXPECT_FALSE((*findIn(d, "menu", "panel"))["interactable"].get<bool>());
 }
 
 TEST_F(CameraTabTest, GifRecordsSixtyOneFramesAndLeavesNoRecording) {
@@ -201,6 +213,54 @@ TEST_F(CameraTabTest, GifRecordsSixtyOneFramesAndLeavesNoRecording) {
   EXPECT_FALSE(fs::exists(dir / "data" / "RECORDING_VLR"));
   for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
     EXPECT_NE(e.path().extension(), ".gif") << e.path();
+}
+
+// The capture command behind `vellory render`: a photo at twice the window's size on a clear
+// background, and a GIF of 61 frames of the window.
+TEST_F(CameraTabTest, CaptureCommandWritesPhotosAndGifs) {
+  ASSERT_EQ(run("pref int intro 1\nframes 2\ncapture @/big.png 2 clear\ncapture @/plain.png\ncapture @/anim.gif\n"), 0);
+  const engine::ImageData big = load(dir / "big.png"), plain = load(dir / "plain.png");
+  ASSERT_EQ(big.width, 1080);
+  ASSERT_EQ(big.height, 1920);
+  ASSERT_EQ(plain.width, 540);
+  auto alpha = [](const engine::ImageData& i, int x, int y) { return i.rgba[(static_cast<std::size_t>(y) * i.width + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(big, 10, 10), 0) << "no background in the corner";
+  EXPECT_EQ(alpha(big, 540, 800), 255) << "the face is opaque";
+  EXPECT_EQ(alpha(plain, 5, 5), 255);
+  // The doubled photo shows what the window shows, at twice the size.
+  double d = 0;
+  for (int y = 300; y < 500; ++y)
+    for (int x = 200; x < 340; ++x)
+      for (int c = 0; c < 3; ++c)
+        d += std::abs(static_cast<int>(plain.rgba[(static_cast<std::size_t>(y) * 540 + x) * 4 + c]) -
+                      static_cast<int>(big.rgba[(static_cast<std::size_t>(2 * y) * 1080 + 2 * x) * 4 + c]));
+  EXPECT_LT(d / (200 * 140 * 3), 12);
+
+  int err = 0;
+  GifFileType* gif = DGifOpenFileName((dir / "anim.gif").c_str(), &err);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  EXPECT_EQ(gif->ImageCount, 61);
+  EXPECT_EQ(gif->SHeight, 600);
+  DGifCloseFile(gif, &err);
+}
+
+// `vellory render`: a portrait set up by a script kept as a PNG; wrong arguments stop with
+// a message and status 2.
+TEST_F(CameraTabTest, RenderCommandWritesTheFile) {
+  std::ofstream(dir / "look.vs") << "pref int intro 1\nframes 2\n";
+  const std::string render = std::string(VELLORY_BINARY) + " render --data-dir " + (dir / "data").string();
+  ASSERT_EQ(std::system((render + " --script " + (dir / "look.vs").string() + " --size 270x480 --out " +
+                         (dir / "out.png").string() + " >/dev/null 2>&1").c_str()),
+            0);
+  const engine::ImageData out = load(dir / "out.png");
+  EXPECT_EQ(out.width, 270);
+  EXPECT_EQ(out.height, 480);
+  for (const std::string& wrong : {std::string(" --script ") + (dir / "look.vs").string() + " --out x.txt",
+                                   std::string(" --out x.png"), std::string(" --slot 1 --out x.gif --clear")}) {
+    const int status = std::system((render + wrong + " >/dev/null 2>&1").c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << wrong;
+  }
 }
 
 }  // namespace
