@@ -201,9 +201,11 @@ int App::run(const AppConfig& config, const AppOptions& options) {
   int status = 0;
   if (!options.scriptPath.empty()) {
     step();  // the first frame: start() runs and the stage is drawn
-    if (Status s = Script::run(script); !s) {
+    if (Status s = Script::run(script, [] { return running->quit; }); !s) {
       std::fprintf(stderr, "%s: %s\n", options.scriptPath.c_str(), s.error().c_str());
-      status = 2;
+      // Stopped by a quit (a signal, the window closed): the run did not finish, but the
+      // script was sound.
+      status = running->quit ? 1 : 2;
     }
   } else {
     while (step()) {

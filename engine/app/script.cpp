@@ -147,10 +147,14 @@ Result<std::vector<ScriptCommand>> Script::load(const std::string& path) {
   return parse(text.value());
 }
 
-Status Script::run(const std::vector<ScriptCommand>& commands) {
-  for (const ScriptCommand& c : commands)
+Status Script::run(const std::vector<ScriptCommand>& commands, const std::function<bool()>& stopped) {
+  for (const ScriptCommand& c : commands) {
+    // Frames no longer advance after a quit: later lines would act on a world that stands still.
+    if (stopped && stopped())
+      return makeError(fmt::format("line {}: {}: not run: the program was asked to quit", c.line, c.name));
     if (std::string error = c.action(); !error.empty())
       return makeError(fmt::format("line {}: {}: {}", c.line, c.name, error));
+  }
   return {};
 }
 

@@ -79,7 +79,8 @@ class Script {
   static Result<std::vector<ScriptCommand>> parse(const std::string& text);
   static Result<std::vector<ScriptCommand>> load(const std::string& path);
   // Runs the commands, stepping frames through App::step(). Errors carry the line number.
-  static Status run(const std::vector<ScriptCommand>& commands);
+  // Once stopped() holds (the program was asked to quit) no further line runs.
+  static Status run(const std::vector<ScriptCommand>& commands, const std::function<bool()>& stopped = {});
 
   // Resolves a scene path such as "1/0/0/3" or "menu/Canvas/Save": the scene by build index
   // or name, then the root by index or name, then children by index or name.

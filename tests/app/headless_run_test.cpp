@@ -7,6 +7,7 @@
 #include "engine/platform/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/time.h"
 #include "engine/ui/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -43,6 +44,15 @@ class TapTarget : public ComponentT<TapTarget>, public IPointerClickHandler {
     getComponent<Image>()->setColor(Color::fromBytes(250, 204, 21));
   }
   void dump(nlohmann::json& out) const override { out["taps"] = taps; }
+};
+
+// Asks the app to quit at its tenth frame, as a signal or a closed window would.
+class QuitAtTen : public ComponentT<QuitAtTen> {
+ public:
+  static constexpr const char* kTypeName = "QuitAtTen";
+  void update() override {
+    if (Time::frameCount() >= 10) App::quit();
+  }
 };
 
 SpritePtr bordered() {
@@ -167,6 +177,25 @@ TEST_F(HeadlessRunTest, StoredSettingsWrittenByAScriptSurviveTheRun) {
   ASSERT_EQ(runScript("dump " + (dir / "dump.json").string() + "\n"), 0);
   std::ifstream in(dir / "dump.json");
   EXPECT_FLOAT_EQ(nlohmann::json::parse(in)["prefs"]["volume"].get<float>(), 0.25f);
+}
+
+TEST_F(HeadlessRunTest, AQuitStopsTheScriptBeforeItsNextLine) {
+  std::ofstream(dir / "run.vs") << "frames 20\ndump " << (dir / "dump.json").string() << "\n";
+  AppOptions o;
+  o.headless = true;
+  o.width = 64;
+  o.height = 64;
+  o.scriptPath = (dir / "run.vs").string();
+  o.dataDir = (dir / "data").string();
+  AppConfig config;
+  config.registerScenes = [] {
+    SceneManager::registerScene(0, "quits", [](Scene& scene) { GameObject::create("quit", scene)->addComponent<QuitAtTen>(); });
+  };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(App::run(config, o), 1) << "a run cut short is not a success";
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("line 2: dump: not run: the program was asked to quit"), std::string::npos) << err;
+  EXPECT_FALSE(fs::exists(dir / "dump.json"));
 }
 
 TEST_F(HeadlessRunTest, TemporaryFilesLeftByACrashGoAtStart) {
