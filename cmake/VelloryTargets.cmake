@@ -9,6 +9,11 @@ endif()
 if(VELLORY_SANITIZE)
   target_compile_options(vellory_options INTERFACE -fsanitize=${VELLORY_SANITIZE} -fno-omit-frame-pointer)
   target_link_options(vellory_options INTERFACE -fsanitize=${VELLORY_SANITIZE})
+  # clang 14 cannot emit the function-type check into coroutines split in parts ("Cannot
+  # represent a difference across sections"); the other undefined-behaviour checks stay.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND VELLORY_SANITIZE MATCHES "undefined")
+    target_compile_options(vellory_options INTERFACE -fno-sanitize=function)
+  endif()
 endif()
 target_include_directories(vellory_options INTERFACE ${PROJECT_SOURCE_DIR} ${GLM_INCLUDE_DIR})
 target_compile_definitions(vellory_options INTERFACE GLM_FORCE_CXX17 GLM_ENABLE_EXPERIMENTAL)
