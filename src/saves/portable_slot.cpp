@@ -80,7 +80,10 @@ engine::Result<Slot> read(std::string_view bytes) {
                      std::to_string(kMaxFileBytes));
   Json in = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
   if (in.is_discarded() || !in.is_object()) return makeError("the file is not a portrait file (it does not read as JSON)");
-  if (in.value("format", "") != kFormat) return makeError("the file is not a portrait file (no \"format\": \"vellory-portrait\")");
+  // value() would throw on a "format" that is not text: the type is checked first.
+  const auto format = in.find("format");
+  if (format == in.end() || !format->is_string() || format->get<std::string>() != kFormat)
+    return makeError("the file is not a portrait file (no \"format\": \"vellory-portrait\")");
   if (!in.contains("version") || !in["version"].is_number_integer() || in["version"].get<long long>() != kVersion)
     return makeError("the file is of a version this program does not read");
   for (auto it = in.begin(); it != in.end(); ++it)

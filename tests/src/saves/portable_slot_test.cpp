@@ -76,6 +76,7 @@ TEST_F(PortableSlotTest, DamagedAndHostileFilesAreRefusedAndChangeNothing) {
       {text.substr(0, text.size() / 2), "does not read as JSON"},
       {"[1,2]", "does not read as JSON"},
       {replaced("vellory-portrait", "something-else"), "not a portrait file"},
+      {replaced("\"vellory-portrait\"", "1"), "not a portrait file"},
       {replaced("\"version\": 1", "\"version\": 9"), "version"},
       {replaced("\"name\": \"Mia\"", "\"name\": \"\""), "name"},
       {replaced("\"name\": \"Mia\"", "\"name\": \"" + std::string(1000, 'x') + "\""), "name"},
