@@ -28,7 +28,7 @@ struct ImageSize {
 Result<ImageSize> readImageSize(const std::string& path);
 // The compression level PNG files are written with unless a caller says otherwise: the
 // setting "graphics.png_level" (0 stores, 12 packs hardest; kDefaultPngLevel when unset).
-constexpr int kDefaultPngLevel = 5;
+constexpr int kDefaultPngLevel = 1;
 int pngLevelSetting();
 // 8-bit RGBA PNG in one pass (libdeflate, rows unfiltered: flat artwork packs best so);
 // fails when rgba does not hold width x height x 4 bytes. No level: pngLevelSetting().
