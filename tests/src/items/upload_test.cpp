@@ -6,6 +6,7 @@
 
 #include "engine/io/image_picker.h"
 #include "engine/io/picked_picture.h"
+#include "engine/platform/dropped_files.h"
 #include "engine/io/prefs.h"
 #include "src/effects/pattern.h"
 #include "src/lang/notification_manager.h"
@@ -131,6 +132,17 @@ TEST_F(UploadTest, FilesThatCannotBeUsedAreRefusedWithACardAndChangeNothing) {
     EXPECT_NE(takeCard(), "") << "a card in the stored language";
     cancelPanel();
   }
+}
+
+TEST_F(UploadTest, AFileDroppedOnTheWindowAnswersTheChooser) {
+  std::string answer = "none";
+  ImagePicker::chooseNext(data("truncated.png"));
+  ImagePicker::pick("", [&answer](const std::string& path) { answer = path; });
+  EXPECT_TRUE(ImagePicker::waiting());
+  DroppedFiles::push(data("dots.png"));
+  frame();
+  EXPECT_EQ(answer, data("dots.png"));
+  EXPECT_FALSE(ImagePicker::waiting());
 }
 
 TEST_F(UploadTest, APipeIsRefusedWithoutWaitingForAWriter) {
