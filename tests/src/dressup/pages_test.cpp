@@ -222,6 +222,17 @@ TEST_F(PagesTest, PressingAnUnlockedItemPutsItOnAndOpensTheColourPanel) {
   EXPECT_GT(dm->colorPanelGroup()->alpha(), 0.99f);
 }
 
+TEST_F(PagesTest, AWornItemsButtonTakesTheColourTheItemHasOnThePortrait) {
+  open();
+  Image* brow = fm->getImage("eb");
+  ASSERT_NE(brow, nullptr);
+  brow->setColor(Color(0.2f, 0.4f, 0.6f, 1));
+  openPage(2);
+  ASSERT_TRUE(dm->items[0]->child(0)->activeSelf());
+  EXPECT_EQ(dm->items[0]->getComponent<Image>()->color(), Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(dm->items[1]->getComponent<Image>()->color(), Color::white()) << "not worn: its own colours";
+}
+
 TEST_F(PagesTest, TheEffectsPageDecoratesItsButtonsByKindUntilThePageChanges) {
   open();
   // Locked buttons are not decorated: these are unlocked.

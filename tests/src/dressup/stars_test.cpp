@@ -224,6 +224,20 @@ TEST_F(StarsTest, ThePreviewAppliesOneSecondAfterThePressEvenWhenThePageChanged)
   EXPECT_EQ(browName(), "ebsad");
 }
 
+TEST_F(StarsTest, AStarPackButtonGrantsOnlyTheFixedPacks) {
+  open();
+  openPage(4);
+  ShopItem* si = item(0);
+  si->currentDM = Weak<DressManager>(dm);
+  fm->setStars(0);
+  for (auto [pack, balance] : {std::pair{200, 200u}, {300, 200u}, {500, 700u}, {1000, 1700u}, {2000, 3700u}, {-200, 3700u}}) {
+    si->starWaitForAdded = pack;
+    si->BuyStar_CallBack();
+    EXPECT_EQ(fm->stars(), balance) << pack;
+  }
+  EXPECT_EQ(counter(), "<sprite=0>3700");
+}
+
 TEST_F(StarsTest, TheStarBurstGrowsWithThePrice) {
   for (auto [price, count] : {std::pair{0u, 3u}, {10u, 3u}, {100u, 9u}, {200u, 15u}, {500u, 33u}})
     EXPECT_EQ(ShopItem::burstCount(price), count) << price;
