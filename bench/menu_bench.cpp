@@ -3,6 +3,7 @@
 // tabs, one frame with the menu open against the stage alone, and building its category
 // pages (from the press to the drawn frame that shows the page with its offers).
 
+#include "engine/app/frame_update.h"
 #include "engine/app/host_bridge.h"
 #include "engine/base/engine_context.h"
 #include "engine/gfx/renderer.h"
@@ -105,16 +106,7 @@ class Stage {
   }
 
   void frame() {
-    Time::advance(1.0f / 24);
-    Input::beginFrame(Time::unscaledTime());
-    World::processSceneOperations();
-    EventSystem::process();
-    WebRequest::poll();
-    World::runUpdates();
-    Routines::resumeFrame();
-    Tweens::update(1.0f / 24, 1.0f / 24);
-    World::runLateUpdates();
-    LayoutRebuilder::run();
+    runFrameUpdate(1.0f / 24);
     list_.clear();
     CanvasPainter::paint(list_, kWidth, kHeight);
     FrameDescription f;

@@ -5,6 +5,7 @@
 // likewise: a 48-frame drag of the eyes' apart slider (idle motion off, so each event poses
 // both eye whites at once, and with them the eye shapes, irises and eyelids they carry).
 
+#include "engine/app/frame_update.h"
 #include "engine/base/engine_context.h"
 #include "engine/gfx/renderer.h"
 #include "engine/io/paths.h"
@@ -95,13 +96,7 @@ class PanelStage {
   }
   ~PanelStage() { EngineContext::current().reset(); }
   void frame() {
-    Time::advance(1.0f / 24);
-    World::processSceneOperations();
-    World::runUpdates();
-    Routines::resumeFrame();
-    Tweens::update(1.0f / 24, 1.0f / 24);
-    World::runLateUpdates();
-    LayoutRebuilder::run();
+    runFrameUpdate(1.0f / 24);
   }
   void draw() {
     list_.clear();

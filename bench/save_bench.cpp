@@ -4,6 +4,7 @@
 // each record back on the portrait). No window: the stage and the menu are built and
 // stepped without drawing.
 
+#include "engine/app/frame_update.h"
 #include "engine/base/engine_context.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
@@ -30,14 +31,7 @@ using namespace engine;
 namespace {
 
 void frame() {
-  Time::advance(1.0f / 24);
-  WebRequest::poll();
-  World::processSceneOperations();
-  World::runUpdates();
-  Routines::resumeFrame();
-  Tweens::update(1.0f / 24, 1.0f / 24);
-  World::runLateUpdates();
-  LayoutRebuilder::run();
+  runFrameUpdate(1.0f / 24);
   World::flushDestroyed();
 }
 

@@ -1,5 +1,6 @@
 #include "engine/app/app.h"
 
+#include "engine/app/frame_update.h"
 #include "engine/app/settings_writer.h"
 
 #include "engine/app/script.h"
@@ -249,16 +250,7 @@ bool App::step() {
     dt = std::min(std::chrono::duration<float>(now - r.lastFrame).count(), 1.0f / 3.0f);
     r.lastFrame = now;
   }
-  Time::advance(dt);
-  Input::beginFrame(Time::unscaledTime());
-  World::processSceneOperations();
-  EventSystem::process();
-  WebRequest::poll();  // finished transfers call back before this frame's updates and routines
-  World::runUpdates();
-  Routines::resumeFrame();
-  Tweens::update(Time::deltaTime(), Time::unscaledDeltaTime());
-  World::runLateUpdates();
-  LayoutRebuilder::run();  // layout changes request the redraw decided below
+  runFrameUpdate(dt);  // layout changes request the redraw decided below
 
   Camera* camera = Camera::main();
   r.drewThisFrame = false;

@@ -5,6 +5,7 @@
 // frames run. Whatever the records hold, the load and the frames after it end normally.
 // Downloads point at a folder that does not exist, so nothing leaves the machine.
 
+#include "engine/app/frame_update.h"
 #include "engine/base/log.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
@@ -31,14 +32,7 @@
 namespace {
 
 void frame() {
-  engine::Time::advance(1.0f / 24);
-  engine::WebRequest::poll();
-  engine::World::processSceneOperations();
-  engine::World::runUpdates();
-  engine::Routines::resumeFrame();
-  engine::Tweens::update(1.0f / 24, 1.0f / 24);
-  engine::World::runLateUpdates();
-  engine::LayoutRebuilder::run();
+  engine::runFrameUpdate(1.0f / 24);
   engine::World::flushDestroyed();
 }
 

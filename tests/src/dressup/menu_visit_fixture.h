@@ -3,6 +3,7 @@
 // window: frames step by hand, 1/24 s each, with input and pointer events. The advertising
 // host records the placements it is asked for.
 
+#include "engine/app/frame_update.h"
 #include "engine/app/host_bridge.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
@@ -79,16 +80,7 @@ class MenuVisitFixture : public ::testing::Test {
   }
 
   void frame() {
-    engine::Time::advance(1.0f / 24);
-    engine::Input::beginFrame(engine::Time::unscaledTime());
-    engine::World::processSceneOperations();
-    engine::EventSystem::process();
-    engine::WebRequest::poll();
-    engine::World::runUpdates();
-    engine::Routines::resumeFrame();
-    engine::Tweens::update(1.0f / 24, 1.0f / 24);
-    engine::World::runLateUpdates();
-    engine::LayoutRebuilder::run();
+    engine::runFrameUpdate(1.0f / 24);
     engine::World::flushDestroyed();
   }
   void frames(int n) {

@@ -2,6 +2,7 @@
 // The portrait stage with the colour panel (scene "master") loaded over it, on the real
 // engine without a window: frames step by hand, 1/24 s each.
 
+#include "engine/app/frame_update.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
@@ -55,14 +56,7 @@ class PanelFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void frame() {
-    engine::Time::advance(1.0f / 24);
-    engine::WebRequest::poll();
-    engine::World::processSceneOperations();
-    engine::World::runUpdates();
-    engine::Routines::resumeFrame();
-    engine::Tweens::update(1.0f / 24, 1.0f / 24);
-    engine::World::runLateUpdates();
-    engine::LayoutRebuilder::run();
+    engine::runFrameUpdate(1.0f / 24);
     engine::World::flushDestroyed();
   }
   void frames(int n) {

@@ -28,10 +28,9 @@ class PickerKeysTest : public PanelFixture {
     cpa->clearUpdateColor();
     cpa->addUpdateColor([this] { ++applied; });
   }
-  // A key press as the platform reports it, then a frame.
+  // A key press as the platform reports it, then the frame that reads it.
   void press(TextKey key, bool shift = false) {
     Input::textKey(key, shift);
-    Input::beginFrame(Time::time());
     frame();
   }
 

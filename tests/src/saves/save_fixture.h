@@ -2,6 +2,7 @@
 // The portrait stage with the dress-up menu open (its SaveManager on the menu's root),
 // stepped by hand without a window.
 
+#include "engine/app/frame_update.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
@@ -46,14 +47,7 @@ class SaveFixture : public ::testing::Test {
     std::filesystem::remove_all(dir);
   }
   void frame() {
-    engine::Time::advance(1.0f / 24);
-    engine::WebRequest::poll();
-    engine::World::processSceneOperations();
-    engine::World::runUpdates();
-    engine::Routines::resumeFrame();
-    engine::Tweens::update(1.0f / 24, 1.0f / 24);
-    engine::World::runLateUpdates();
-    engine::LayoutRebuilder::run();
+    engine::runFrameUpdate(1.0f / 24);
     engine::World::flushDestroyed();
   }
   void frames(int n) {
