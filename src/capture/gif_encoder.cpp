@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <unordered_map>
 #include <unistd.h>
 
 namespace {
@@ -52,12 +53,6 @@ std::vector<unsigned char> topFirst(const Frame& f) {
   return out;
 }
 
-bool near(const unsigned char* a, const unsigned char* b, int tolerance) {
-  for (int c = 0; c < 3; ++c)
-    if (std::abs(static_cast<int>(a[c]) - static_cast<int>(b[c])) > tolerance) return false;
-  return true;
-}
-
 // The nearest palette entry of a colour, remembered per colour (a table of 2^24 bytes whose
 // pages are only touched where colours occur), so a frame costs one table read per pixel
 // once its colours are known.
@@ -71,16 +66,21 @@ class Nearest {
     return hit;
   }
   const liq_color& color(unsigned char index) const { return palette_.entries[index]; }
+  int distance(const unsigned char* rgb, unsigned char index) const {
+    const liq_color& c = palette_.entries[index];
+    return weighted(rgb[0] - c.r, rgb[1] - c.g, rgb[2] - c.b);
+  }
+  static int weighted(int dr, int dg, int db) {
+    const int dy = (77 * dr + 150 * dg + 29 * db) / 256;
+    return 4 * dy * dy + dr * dr + dg * dg + db * db;
+  }
 
  private:
   unsigned char search(int r, int g, int b) const {
     int best = 0, bestDistance = 1 << 30;
     for (unsigned i = 0; i < palette_.count; ++i) {
       const liq_color& c = palette_.entries[i];
-      const int dr = r - c.r, dg = g - c.g, db = b - c.b;
-      // Brightness counts most (the eye follows it), colour differences after it.
-      const int dy = (77 * dr + 150 * dg + 29 * db) / 256;  // the difference in luma
-      const int d = 4 * dy * dy + dr * dr + dg * dg + db * db;
+      const int d = weighted(r - c.r, g - c.g, b - c.b);
       if (d < bestDistance) bestDistance = d, best = static_cast<int>(i);
     }
     return static_cast<unsigned char>(best);
@@ -137,36 +137,46 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
   // setting holds for this thread's parallel regions only).
   omp_set_num_threads(std::max(1, options_.threads));
 
-  // One palette over the recording: the first frame whole, then what each frame changed.
+  // One palette over the recording, from what a viewer sees: every colour weighted by how
+  // many pixels show it over all frames, so the still picture that is on show throughout
+  // counts as much as it is seen and the motion as long as it lasts.
   LiqAttr attr;
   liq_set_speed(attr.p, std::clamp(options_.quality, 1, 10));
   liq_set_max_colors(attr.p, 255);  // index 255 is the transparent colour
   LiqHistogram hist{liq_histogram_create(attr.p)};
   std::vector<std::vector<unsigned char>> rgba;
   rgba.reserve(frames.size());
+  std::unordered_map<std::uint32_t, std::int64_t> seen;
+  auto key = [](const unsigned char* c) {
+    return (static_cast<std::uint32_t>(c[0]) << 16) | (static_cast<std::uint32_t>(c[1]) << 8) | c[2];
+  };
   for (std::size_t i = 0; i < frames.size(); ++i) {
     if (cancelled()) return engine::makeError("cancelled");
     rgba.push_back(topFirst(frames[i]));
     const std::vector<unsigned char>& cur = rgba.back();
-    int x0 = 0, y0 = 0, x1 = w, y1 = h;
-    if (i > 0) {
-      const std::vector<unsigned char>& prev = rgba[i - 1];
-      x0 = w, y0 = h, x1 = 0, y1 = 0;
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-          const std::size_t p = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 4;
-          if (cur[p] != prev[p] || cur[p + 1] != prev[p + 1] || cur[p + 2] != prev[p + 2]) {
-            x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x + 1), y1 = std::max(y1, y + 1);
-          }
-        }
-      if (x1 <= x0) continue;
+    // A colour that appears at frame i stays on show for the remaining frames.
+    const auto remaining = static_cast<std::int64_t>(frames.size() - i);
+    for (std::size_t p = 0; p < n; ++p) {
+      const unsigned char* c = &cur[p * 4];
+      if (i == 0) {
+        seen[key(c)] += remaining;
+        continue;
+      }
+      const unsigned char* before = &rgba[i - 1][p * 4];
+      if (c[0] == before[0] && c[1] == before[1] && c[2] == before[2]) continue;
+      seen[key(c)] += remaining;
+      seen[key(before)] -= remaining;
     }
-    std::vector<const unsigned char*> rows(static_cast<std::size_t>(y1 - y0));
-    for (int y = y0; y < y1; ++y)
-      rows[static_cast<std::size_t>(y - y0)] = &cur[(static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)) * 4];
-    LiqImage img{liq_image_create_rgba_rows(attr.p, reinterpret_cast<void**>(const_cast<unsigned char**>(rows.data())), x1 - x0, y1 - y0, 0)};
-    if (!img.p || liq_histogram_add_image(hist.p, attr.p, img.p) != LIQ_OK) return engine::makeError("the palette could not take a frame");
   }
+  std::vector<liq_histogram_entry> entries;
+  entries.reserve(seen.size());
+  for (const auto& [colour, count] : seen)
+    if (count > 0)
+      entries.push_back({{static_cast<unsigned char>(colour >> 16), static_cast<unsigned char>(colour >> 8),
+                          static_cast<unsigned char>(colour), 255},
+                         static_cast<unsigned>(std::min<std::int64_t>(count, 0x7fffffff))});
+  if (liq_histogram_add_colors(hist.p, attr.p, entries.data(), static_cast<int>(entries.size()), 0.45455) != LIQ_OK)
+    return engine::makeError("the palette could not take the frames' colours");
   LiqResult result;
   if (liq_histogram_quantize(hist.p, attr.p, &result.p) != LIQ_OK) return engine::makeError("no palette could be made");
   const liq_palette* pal = liq_get_palette(result.p);
@@ -201,7 +211,8 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
     }
 
     // What the viewer shows, as palette indices, and the source colour each index stands for.
-    // A pixel whose source stays within the tolerance of that colour is still: it is written
+    // A pixel is still while its source keeps that colour, or while the colour shown is at
+    // most holdSlack worse than the best palette entry for its new source: it is written
     // transparent, takes no part in the dithering and so never crawls. Changing pixels are
     // dithered (Floyd-Steinberg, serpentine) among themselves only.
     Nearest nearest(*pal);
@@ -215,8 +226,17 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
         break;
       }
       const std::vector<unsigned char>& cur = rgba[i];
-      for (std::size_t p = 0; p < n; ++p)
-        moving[p] = i == 0 || !near(&cur[p * 4], &reference[p * 4], options_.stillTolerance);
+      for (std::size_t p = 0; p < n; ++p) {
+        const unsigned char* c = &cur[p * 4];
+        if (i == 0) {
+          moving[p] = 1;
+        } else if (c[0] == reference[p * 4] && c[1] == reference[p * 4 + 1] && c[2] == reference[p * 4 + 2]) {
+          moving[p] = 0;
+        } else {
+          const int held = nearest.distance(c, shown[p]), best = nearest.distance(c, nearest(c[0], c[1], c[2]));
+          moving[p] = held > best + options_.holdSlack;
+        }
+      }
       std::fill(errors.begin(), errors.end(), 0);
       int x0 = w, y0 = h, x1 = 0, y1 = 0;
       for (int y = 0; y < h; ++y) {

@@ -1,9 +1,10 @@
 #pragma once
 // GifEncoder: an animated GIF89a from a recording's frames. One palette of up to 255
-// colours is built over all frames (libimagequant, from the first frame and what each later
-// frame changed); each frame after the first stores only what changed: pixels whose source
-// colour did not move keep the index shown before and are written as the transparent
-// colour 255, inside the smallest rectangle around the changes. Changing pixels are mapped
+// colours is built over all frames (libimagequant, each colour weighted by how many pixels
+// show it over the whole recording); each frame after the first stores only what changed:
+// pixels whose colour did not move, or whose shown colour is still about as good as any,
+// keep the index shown before and are written as the transparent colour 255, inside the
+// smallest rectangle around the changes. Changing pixels are mapped
 // with error diffusion among themselves only, so still regions neither shimmer nor crawl,
 // and the file holds little more than the motion. LZW through giflib.
 // The file is written through a temporary name and a rename. Plain data and one calling
@@ -26,9 +27,10 @@ struct GifOptions {
   int quality = 4;
   // Error diffusion strength, 0 (none) to 1.
   float dithering = 0.6f;
-  // A source pixel counts as still while no channel moved more than this from the colour it
-  // had when its index was last set.
-  int stillTolerance = 2;
+  // A pixel whose source colour changed keeps the colour shown while that is at most this
+  // much worse (squared, brightness-weighted distance) than the best palette entry for the
+  // new colour; 0 rewrites every pixel whose best entry changed.
+  int holdSlack = 8;
   // Threads the palette search may use; the mapping and writing run on the calling thread.
   int threads = 1;
 };

@@ -154,6 +154,34 @@ TEST_F(GifEncoderTest, ShowsTheSourceAndKeepsStillRegionsStill) {
   }
 }
 
+// A picture that brightens by one step a frame: held colours may lag a little behind the
+// source, but never drift away from it, and holding them keeps the file smaller than
+// rewriting every pixel whose best colour changed.
+TEST_F(GifEncoderTest, HeldColoursFollowASlowFade) {
+  std::vector<Frame> frames;
+  for (int i = 0; i < 40; ++i) {
+    Frame f = frameAt(0);
+    for (Rgba32& c : f.Data) c.g = static_cast<std::uint8_t>(std::min(255, c.g + i));
+    frames.push_back(std::move(f));
+  }
+  const std::string held = (dir / "held.gif").string(), exact = (dir / "exact.gif").string();
+  ASSERT_TRUE(GifEncoder().encode(frames, held));
+  ASSERT_TRUE(GifEncoder(GifOptions{.holdSlack = 0}).encode(frames, exact));
+  EXPECT_LT(fs::file_size(held), fs::file_size(exact));
+  Decoded d(held);
+  ASSERT_NE(d.gif, nullptr);
+  const auto shown = d.composited();
+  ASSERT_EQ(shown.size(), frames.size());
+  for (std::size_t i = 0; i < shown.size(); i += 13) {
+    double error = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x)
+        error += std::abs(frames[i].Data[static_cast<std::size_t>((kH - 1 - y) * kW + x)].g -
+                          shown[i][static_cast<std::size_t>(y * kW + x)].Green);
+    EXPECT_LT(error / (kW * kH), 6.0) << "frame " << i;
+  }
+}
+
 TEST_F(GifEncoderTest, FailuresLeaveNoFile) {
   EXPECT_FALSE(GifEncoder().encode({}, (dir / "none.gif").string()));
   auto mixed = recording(2);
