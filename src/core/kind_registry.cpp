@@ -225,12 +225,14 @@ constexpr Kind kRows[] = {
     {.kind = n_se, .name = "n_se", .lookup = whole("nose"), .rule = Rule::fixed, .set = P::nose, .keepBefore = true,
      .nativeSize = false, .nativeSizeOnUndo = false, .alwaysWorn = true, .namesPart = true},
     // 54 to 65: water, screen effects, the background and the head, chin and body.
+    // Water and waterfall lie over the background and under the portrait (the background
+    // shares its parent with the portrait), the water under the waterfall.
     {.kind = wdEluxeScript, .name = "wdEluxeScript", .rule = Rule::water,
-     .place = one_({0, 0}, {{ifWornAt("wf")}, at(0)}, P::backgroundParent, P::background),
+     .place = one_({0, 0}, {{ifWornAt("wf")}, after(P::background)}, P::backgroundParent, P::background),
      .special = Special::water},
     {.kind = wfFallScript, .name = "wfFallScript", .rule = Rule::water,
-     .place = one_({0, 0}, at(0), P::backgroundParent, P::background), .special = Special::waterfall,
-     .keepsColour = false},
+     .place = one_({0, 0}, {{ifWornAt("wd", 1)}, after(P::background)}, P::backgroundParent, P::background),
+     .special = Special::waterfall, .keepsColour = false},
     {.kind = FRGradient, .name = "FRGradient", .rule = Rule::marker, .removal = Removal::gradient},
     {.kind = bg, .name = "bg", .lookup = whole("bg"), .rule = Rule::background, .removal = Removal::never,
      .keepsColour = false, .nativeSize = false, .nativeSizeOnUndo = false, .alwaysWorn = true,

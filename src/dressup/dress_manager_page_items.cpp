@@ -504,7 +504,10 @@ void DressManager::layoutPage(int page) {
         place(9, Resources::load("ui", "wig"), itemType::FRGradient, dm.isEquippedEffects("FR"), white);
         const bool cx = dm.isEquippedEffects("CX");
         const ColorFX* tintFx = onMainCamera<ColorFX>();
-        place(10, nullptr, itemType::CXolor, cx, cx && tintFx ? tintFx->color : Color(0.4f, 0.4f, 0.4f, 1));
+        // The tint button is a plain swatch; its picture only names the effect, so that the
+        // press registers "CX" as worn.
+        place(10, Sprite::fromTexture(Texture::white(), "CX"), itemType::CXolor, cx,
+              cx && tintFx ? tintFx->color : Color(0.4f, 0.4f, 0.4f, 1));
         SpritePtr bn;
         if (SpritePtr t = Resources::load("textures", "BN")) bn = Sprite::fromTexture(t->texture, "BN");
         const bool bnWorn = dm.isEquippedEffects("BN");

@@ -37,6 +37,17 @@ void DressManager::UndoChanges(const UndoInfo& ui) {
       t.setAnchoredPosition({t.anchoredPosition().x, 465.0f});
     } else if (fm && set == fm->hair.get()) {
       set->transform().setSizeDelta(UndoInfo::decodeHairSize(ui.beforeC2));
+    } else if (set->gameObject()->name() == "wd" || set->gameObject()->name() == "wf") {
+      // Water and waterfall keep covering the background (no native size); a waterfall's
+      // record holds its light colour (what the picker changed), not the picture's colour.
+      set->setSprite(ui.before);
+      if (auto* fall = set->getComponent<WaterfallScript>()) {
+        fall->LightColor = ui.beforeC;
+        fall->updateParams();
+      } else {
+        set->setColor(ui.beforeC);
+      }
+      return;
     }
     UndoHelper(ui);
     return;

@@ -176,7 +176,14 @@ void ShopItem::HidePrice() {
 // ---- the press behaviour and decorations ----
 
 void ShopItem::Helper(const SpritePtr& smth, itemType i, DressManager* dm, Button* b, float delay, bool activate) {
-  SetUpButton(b, smth, i, dm, delay);
+  // Water and waterfall come without a picture of their own: the button shows one made for
+  // them, and the press puts that picture on (without one, faceSet changes nothing).
+  SpritePtr shown = smth;
+  if (!shown && i == itemType::wdEluxeScript) shown = Resources::load("textures", "Water");
+  if (!shown && i == itemType::wfFallScript)
+    if (SpritePtr fall = Resources::load("textures", "WaterfallTexture"))
+      shown = Sprite::fromTexture(fall->texture, "WaterfallTexture");
+  SetUpButton(b, shown, i, dm, delay);
   Image* img = image();
   Weak<Image> weakImage(img);
   auto simpleAgain = [weakImage] {
@@ -193,12 +200,8 @@ void ShopItem::Helper(const SpritePtr& smth, itemType i, DressManager* dm, Butto
       if (dm) dm->Switch.addListener(simpleAgain);
       break;
     case itemType::wdEluxeScript:
-      if (img) img->setSprite(Resources::load("textures", "Water"));
-      break;
     case itemType::wfFallScript:
-      if (img)
-        if (SpritePtr fall = Resources::load("textures", "WaterfallTexture"))
-          img->setSprite(Sprite::fromTexture(fall->texture, "WaterfallTexture"));
+      if (img) img->setSprite(shown);
       break;
     case itemType::FRGradient: {
       if (!img) break;

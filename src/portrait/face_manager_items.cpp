@@ -321,6 +321,11 @@ void FaceManager::specialStep(const engine::SpritePtr& newThang, const kinds::Ki
         else if (auto light = FaceEffects::ensureWaterfall(*i)) UI.beforeC = *light;
         i->setSprite(nullptr);
         i->gameObject()->setName(kindKey);
+        // The picture is shown here rather than at its pixel size: the copy keeps the
+        // background's stretch, so the animated water covers the whole background.
+        if (kind.special == Special::water) UI.beforeC = i->color();
+        i->setSprite(newThang);
+        done = true;
       }
       break;
     case Special::glitch:

@@ -361,8 +361,12 @@ TEST(KindRegistryPlacement, WaterBackgroundAndMarkers) {
     EXPECT_EQ(k.place.parent, Part::backgroundParent);
     EXPECT_EQ(k.place.at, (Point{0, 0}));
   }
-  EXPECT_EQ(kinds::of(itemType::wdEluxeScript).place.layer, layerRule("position of \"wf\" if worn, else 0"));
-  EXPECT_EQ(kinds::of(itemType::wfFallScript).place.layer, LayerRule(at(0)));
+  // The background shares its parent with the portrait: both go right over the background
+  // (not last, over the face), the water under the waterfall.
+  EXPECT_EQ(kinds::of(itemType::wdEluxeScript).place.layer,
+            LayerRule({kinds::ifWornAt("wf")}, kinds::after(Part::background)));
+  EXPECT_EQ(kinds::of(itemType::wfFallScript).place.layer,
+            LayerRule({kinds::ifWornAt("wd", 1)}, kinds::after(Part::background)));
   EXPECT_EQ(kinds::of(itemType::wdEluxeScript).special, kinds::Special::water);
   EXPECT_EQ(kinds::of(itemType::wfFallScript).special, kinds::Special::waterfall);
   EXPECT_EQ(kinds::of(itemType::bg).rule, kinds::Rule::background);

@@ -71,7 +71,7 @@ const char* const kPages[13] = {
     "23 bDaid_1 bDaid bDaid;24 sx_tears_32 sx_tears sx;25 Halo Halo Halo offer;26 WIangel WINGS WIangel offer;"
     "27 WIdevil WINGS WIdevil offer",
     "0 P0_24 P0 P0;1 P1_25 P1 P1;2 P2_26 P2 P2;3 P3 P3 P3 offer;4 P4 P4 P4 offer;5 P5 P5 P5 offer;6 P6 P6 P6 offer;"
-    "7 P7 P7 P7 offer;8 P8 P8 P8 offer;9 FRGradient_0 FRGradient wig;10 CXolor_0 CXolor -;11 BNry_0 BNry BN;"
+    "7 P7 P7 P7 offer;8 P8 P8 P8 offer;9 FRGradient_0 FRGradient wig;10 CXolor_0 CXolor CX;11 BNry_0 BNry BN;"
     "12 RPamp_0 RPamp RP;13 wdEluxeScript_0 wdEluxeScript -;14 wfFallScript_0 wfFallScript -;15 GXlitch_0 GXlitch -;"
     "16 BMlm_0 BMlm -"};
 
