@@ -144,6 +144,8 @@ GameObject* itemButtonTemplate(GameObject* list) {
   auto* card = item->addComponent<ItemCard>();
   card->card = Resources::load("ui", kCardSprite);
   card->setColor(kItemCard);
+  card->lightTone = kItemCard;
+  card->darkTone = kItemCardDark;
   Image* face = item->addComponent<ItemPicture>();
   item->addComponent<ShopItem>();
   auto* b = item->addComponent<Button>();

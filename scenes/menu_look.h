@@ -50,8 +50,9 @@ inline constexpr float kAboutFont = 44;
 // ---- colours ----
 inline const engine::Color kSheet = engine::Color::fromBytes(252, 248, 249, 245);
 inline const engine::Color kWell = engine::Color::fromBytes(241, 233, 236);
-// The item card: a neutral grey that white and dark pictures both stand out on.
-inline const engine::Color kItemCard = engine::Color::fromBytes(206, 200, 208);
+// The item card: a light grey behind dark pictures, a darker one behind light pictures.
+inline const engine::Color kItemCard = engine::Color::fromBytes(214, 208, 216);
+inline const engine::Color kItemCardDark = engine::Color::fromBytes(146, 138, 150);
 inline const engine::Color kInk = engine::Color::fromBytes(52, 44, 56);
 inline const engine::Color kAboutCard = engine::Color::fromBytes(46, 38, 52, 250);
 inline const engine::Color kInkSoft = engine::Color::fromBytes(176, 160, 170);

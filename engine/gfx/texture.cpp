@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/base/worker_pool.h"
 #include "engine/gfx/cover_shape.h"
+#include "engine/gfx/picture_tone.h"
 #include "engine/gfx/detail/gpu_resources.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ std::shared_ptr<Texture> Texture::createDeferred(int width, int height, PixelSou
 }
 
 Texture::Shape Texture::shapeOf(const ImageData& image, RowOrder order) {
-  return {engine::coverRects(image, order), engine::solidRects(image, order)};
+  return {engine::coverRects(image, order), engine::solidRects(image, order), pictureTone(image)};
 }
 
 // The pixels in `order`, from a prefetch on its way or decoded now, in the declared size;
@@ -121,6 +122,11 @@ const std::vector<Rect>* Texture::coverRects() const {
 
 const std::vector<Rect>* Texture::solidRects() const {
   return coverRects() ? &cover_->solid : nullptr;
+}
+
+std::optional<float> Texture::tone() const {
+  if (!coverRects()) return std::nullopt;
+  return cover_->tone;
 }
 
 const ImageData& Texture::image() const {

@@ -70,6 +70,8 @@ class Texture {
   // The rectangles where the picture is fully opaque (cover_shape.h), known with the cover
   // rectangles; nullptr when they are not.
   const std::vector<Rect>* solidRects() const;
+  // How light the picture looks (picture_tone.h), known with the cover rectangles.
+  std::optional<float> tone() const;
   // True while the CPU side holds no pixels (a deferred texture not read back).
   bool isDeferred() const { return static_cast<bool>(source_) && !kept_; }
   // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
@@ -107,6 +109,7 @@ class Texture {
   friend class RenderTarget;
   struct Shape {
     std::vector<Rect> cover, solid;
+    float tone = 1.0f;
   };
   struct Fetched {
     Result<ImageData> pixels;

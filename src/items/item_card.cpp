@@ -9,6 +9,21 @@ const Texture* ItemCard::mainTexture() const {
   return card && card->texture ? card->texture.get() : Texture::white().get();
 }
 
+void ItemCard::update() {
+  const ItemPicture* picture = gameObject()->getComponent<ItemPicture>();
+  if (!picture) return;
+  // Without a picture the image draws a plain fill of its tint.
+  const Color tint = picture->color();
+  float lightness = 0.2126f * tint.r + 0.7152f * tint.g + 0.0722f * tint.b;
+  if (const Sprite* sprite = picture->sprite().get(); sprite && sprite->texture) {
+    const std::optional<float> tone = sprite->texture->tone();
+    if (!tone) return;  // not decoded yet: keep the tone until it is
+    lightness *= *tone;
+  }
+  const Color wanted = lightness >= darkFrom ? darkTone : lightTone;
+  if (!(color() == wanted)) setColor(wanted);
+}
+
 void ItemCard::populateMesh(MeshOut& out, const Mat4& world, Color tint) const {
   ImageMeshInput in;
   in.sprite = card.get();

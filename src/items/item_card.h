@@ -2,7 +2,9 @@
 // The look of an item button: ItemCard draws the neutral rounded card behind the item, and
 // ItemPicture (the button's Image) draws the item's picture fitted inside it with its aspect
 // kept, inset from the card's edge, so every page reads as a tidy grid whatever the
-// pictures' shapes. ItemCard comes first on the object so that it draws first.
+// pictures' shapes. ItemCard comes first on the object so that it draws first. The card takes
+// the light or the dark tone by how light the picture looks with its tint, so white artwork
+// (hair, clothes) and dark artwork (brows, lashes) both stand out.
 
 #include "engine/gfx/sprite.h"
 #include "engine/ui/graphic.h"
@@ -13,6 +15,13 @@ class ItemCard : public engine::ComponentT<ItemCard, engine::Graphic> {
   static constexpr const char* kTypeName = "ItemCard";
   // The card picture (sliced).
   engine::SpritePtr card;
+  // The two tones of the card, and the picture lightness (0..1, tint included) from which
+  // the dark one is used.
+  engine::Color lightTone = engine::Color::white();
+  engine::Color darkTone = engine::Color::white();
+  float darkFrom = 0.62f;
+  // Follows the picture on the same object: its tone is known once its pixels were seen.
+  void update() override;
   const engine::Texture* mainTexture() const override;
   void populateMesh(engine::MeshOut& out, const engine::Mat4& world, engine::Color tint) const override;
   // The card takes no touches itself: the picture above it is the button's target.
