@@ -161,9 +161,9 @@ void build(Scene& scene) {
   body.image->setColor(skinTone);
   Part clothes = part("clothes", body.object, {0, 0}, picture("clothes", "t_a"));
   clothes.image->setColor(hex(0xa9c8e8));
-  // The clothes can carry a pattern (plain white until one is chosen); the component names
-  // its object "cloth" and the stage keeps its own name.
-  clothes.object->addComponent<Pattern>();
+  // The clothes can carry a pattern (plain white until one is chosen); without one the
+  // object keeps the stage's name, which paths such as "portrait/body/clothes" rely on.
+  clothes.object->addComponent<Pattern>()->plainName = "clothes";
   clothes.object->setName("clothes");
   Part earL = part("ear", portrait, {-390, -40}, picture("body", "ear"), {150, 230});
   Part earR = part("ear", portrait, {390, -40}, picture("body", "ear"), {150, 230});

@@ -22,7 +22,7 @@ void Pattern::setTexture(engine::TexturePtr tex) {
 
 void Pattern::resetTexture() {
   Alpha = 1;
-  gameObject()->setName("cloth");
+  gameObject()->setName(plainName);
   setTexture(engine::Texture::white());
   updateParams();
 }

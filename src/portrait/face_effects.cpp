@@ -44,11 +44,16 @@ std::optional<engine::Color> ensureWaterfall(engine::Image& image) {
 }
 
 void ensureWings(engine::Image* first, engine::Image* second, float upperLimit) {
-  if (!first || first->getComponent<Wing>()) return;
+  if (!first) return;
   for (engine::Image* wing : {first, second}) {
     if (!wing) continue;
-    wing->transform().setPivot({0, 0});
-    wing->gameObject()->addComponent<Wing>()->upperLimit = upperLimit;
+    Wing* w = wing->getComponent<Wing>();
+    if (!w) {
+      wing->transform().setPivot({0, 0});
+      w = wing->gameObject()->addComponent<Wing>();
+    }
+    // Other wings swing to their own height; the swing goes on where it was.
+    w->upperLimit = upperLimit;
   }
 }
 

@@ -17,7 +17,8 @@ namespace FaceEffects {
 void ensureWater(engine::Image& image);
 // Waterfall on the "wf" picture: the light colour it had when the component existed already.
 std::optional<engine::Color> ensureWaterfall(engine::Image& image);
-// Wings: when the first picture has no wing component yet, both get pivot (0, 0) and one.
+// Wings: a picture without a wing component gets pivot (0, 0) and one; both swing up to
+// upperLimit (wings put on over others take their own height, their swing goes on).
 void ensureWings(engine::Image* first, engine::Image* second, float upperLimit);
 // The glitch on the main camera, switched on with a colour drift.
 void enableGlitch(float colorDrift);

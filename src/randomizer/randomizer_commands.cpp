@@ -34,6 +34,8 @@ void registerAll() {
        .frames = "0", .arity = 1},
       [](engine::ScriptArgs& a) { return static_cast<std::uint32_t>(a.whole(0, 0, 4294967295LL)); },
       [](std::uint32_t n) -> std::string {
+        // Held for the rest of the run: a stage that starts again seeds from N, not the clock.
+        engine::Random::setFixedSeed(n);
         engine::Random::seed(n);
         return {};
       });

@@ -288,6 +288,32 @@ engine::SpritePtr SaveManager::getLegacySprite(ResourcesManager* rm, itemType it
   return rm->getSprite(it, h[0]);
 }
 
+namespace {
+
+// Kinds that share a key (bronzer and braces, "br") share its record. It belongs to the
+// sharing kind with a lookup row when that row holds the record's picture, else to the
+// kinds without one; applied to the other kind too, it would place the picture a second
+// time by that kind's rule.
+bool recordIsFor(itemType it, ResourcesManager* rm, const Halves& h) {
+  const kinds::Kind& kind = kinds::of(it);
+  // A row of one entry answers with its picture whatever the name, so the name is compared.
+  auto rowHolds = [&](itemType k) {
+    const engine::SpritePtr s = h.empty() ? nullptr : SaveManager::getLegacySprite(rm, k, h);
+    return s && s->name == VLRUtils::FromLegacyString(h[0]);
+  };
+  bool shared = false, rowHoldsIt = false;
+  for (const kinds::Kind& other : kinds::all()) {
+    if (other.kind == it || other.key() != kind.key()) continue;
+    shared = true;
+    if (other.lookup.hasRow() && rowHolds(other.kind)) rowHoldsIt = true;
+  }
+  if (!shared) return true;
+  if (kind.lookup.hasRow()) return rowHolds(it);
+  return !rowHoldsIt;
+}
+
+}  // namespace
+
 void SaveManager::loadItem(const std::vector<std::string>& h, itemType it, const engine::SpritePtr& s, const std::string& entry) {
   FaceManager* fm = FaceManager::Instance();
   if (!fm) return;
@@ -466,6 +492,7 @@ void SaveManager::Load(int profile) {
     }
     engine::log::warn("load {}{}:{}", p, key, record);
     const Halves h = fields(record);
+    if (!recordIsFor(it, rm, h)) continue;
     if (engine::SpritePtr s = getLegacySprite(rm, it, h)) {
       if (key[0] == 'P') setUpParticle(s, it, h);
       else loadItem(h, it, s, entry);

@@ -254,9 +254,13 @@ TEST_F(EffectComponentsTest, PatternStartsPlainWhiteOnAnObjectNamedCloth) {
   EXPECT_NEAR(m->getFloat("_OffsetX"), 0.5f, 1e-6f);
   EXPECT_NEAR(m->getFloat("_OffsetY"), -1, 1e-6f);
 
+  // A loaded pattern names the object with its path; a reset gives it its plain name back.
+  clothes->setName("/pictures/dots.png");
+  pattern->plainName = "clothes";
   pattern->resetTexture();
   EXPECT_EQ(pattern->Alpha, 1);
   EXPECT_EQ(m->getTexture("_MainTex2"), engine::Texture::white());
+  EXPECT_EQ(clothes->name(), "clothes");
 }
 
 TEST_F(EffectComponentsTest, ColorFilterStartsGreyAndDropsItsMaterialWhenDisabled) {

@@ -5,6 +5,7 @@
 #include "src/randomizer/randomize.h"
 
 #include "engine/app/scene_dump.h"
+#include "engine/app/script.h"
 #include "engine/base/random.h"
 #include "engine/fx/particle_system.h"
 #include "engine/ui/camera.h"
@@ -106,6 +107,18 @@ TEST(PaletteTest, TwelveAndThirtyAnswerTwiceOverThirtyTwoThousandDraws) {
     const bool twice = d == 12 || d == 13 || d == 30 || d == 31;
     EXPECT_NEAR(n, twice ? 2000 : 1000, twice ? 220 : 155) << "draw " << d;
   }
+}
+
+// `seed N` holds for the whole run: a stage that starts again seeds from N, not the clock.
+TEST(SeedCommandTest, HoldsWhenTheStageSeedsAgain) {
+  RandomizerCommands::registerAll();
+  auto script = engine::Script::parse("seed 5\n");
+  ASSERT_TRUE(script) << script.error();
+  ASSERT_TRUE(engine::Script::run(*script));
+  const std::uint32_t first = Random::next();
+  Random::seedFromTicks(987654);
+  EXPECT_EQ(Random::next(), first);
+  Random::setFixedSeed(std::nullopt);
 }
 
 class RandomizeTest : public MenuVisitFixture {

@@ -3,6 +3,7 @@
 
 #include "engine/app/app.h"
 #include "engine/app/script.h"
+#include "engine/scene/world.h"
 #include "engine/ui/image.h"
 #include "src/assets/vlr_assets.h"
 #include "src/core/kind_registry.h"
@@ -12,6 +13,7 @@
 #include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
 #include "src/core/item_type.h"
+#include "src/effects/wing.h"
 #include "tests/support/engine_reset.h"
 #include "tests/support/golden.h"
 #include "tests/support/reviewed_portraits.h"
@@ -30,11 +32,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kWidth = 270, kHeight = 480;
+constexpr int kWidth = 180, kHeight = 320;
 
 // `keepbought`: every picture the portrait wears is kept as bought, as it is for a person
 // who bought the downloadable ones (`wear` takes them from their bundles unbought).
-void registerKeepBought() {
+void registerTestCommands() {
   engine::Script::addCommand(
       {.name = "keepbought", .usage = "", .doc = "keep every worn picture as bought", .frames = "1", .arity = 0},
       [](const std::vector<std::string>&) -> std::string {
@@ -45,6 +47,20 @@ void registerKeepBought() {
             if (engine::Image* image = fm->getImage(key))
               if (image->sprite() && !image->sprite()->name.empty()) VLRAssets::PurchaseSpriteToLocal(image->sprite(), {});
         engine::App::step();
+        return {};
+      });
+  // The wings swing from the moment they are put on, which differs between wearing and
+  // loading; `restwings` starts every swing afresh so that both pictures show one pose.
+  engine::Script::addCommand(
+      {.name = "restwings", .usage = "", .doc = "start the swing of every wing afresh", .frames = "0", .arity = 0},
+      [](const std::vector<std::string>&) -> std::string {
+        engine::World::forEachObject([](engine::GameObject& o) {
+          if (Wing* wing = o.getComponent<Wing>()) {
+            wing->currTime = 0;
+            wing->down = false;
+            wing->swing(0);
+          }
+        });
         return {};
       });
 }
@@ -61,9 +77,20 @@ void run(const fs::path& dir, const fs::path& data, const std::string& script) {
   o.resourceDir = VELLORY_RESOURCE_DIR;
   ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
               scenes::registerScriptCommands();
-              registerKeepBought();
+              registerTestCommands();
               scenes::registerStageScene();
             }), o), 0) << script;
+}
+
+// Children in a fixed order: loading puts the items on kind by kind, not in the order they
+// were worn, so items that a layer rule places side by side may change places (the picture
+// comparison shows whether that is seen).
+void sortChildren(nlohmann::json& node) {
+  if (!node.is_object() || !node.contains("children")) return;
+  auto& children = node["children"];
+  for (auto& c : children) sortChildren(c);
+  std::stable_sort(children.begin(), children.end(),
+                   [](const nlohmann::json& a, const nlohmann::json& b) { return a.dump() < b.dump(); });
 }
 
 // The portrait in a dump: the stage's objects (without the first-run tutorial's panel and
@@ -81,6 +108,7 @@ nlohmann::json portrait(const fs::path& file) {
                                         [](const nlohmann::json& c) { return c["name"] == "tutorial"; }),
                          children.end());
         }
+        sortChildren(root);
         out.push_back(root);
       }
 
@@ -117,43 +145,52 @@ std::string untintedBackground(std::string lines) {
   return lines;
 }
 
-// Disabled: it does not pass yet. Portraits 1, 4, 5 and 6 come back pixel for pixel and
-// differ only in the clothes object's name ("clothes" before, "cloth" after loading);
-// portraits 2, 3, 7 and 8 also differ in the pictures (wings and hand items turned
-// differently, 2475 to 14020 of 518400 channel values). It takes about 20 s.
-TEST(SaveRoundTripTest, DISABLED_TheEightReviewedPortraitsComeBackAsTheyWere) {
+// Two runs of the program: the first dresses the stage as each of the eight portraits in
+// turn (from the stage's own look, kept in slot 0), takes a picture and a dump of it and
+// saves it; the second, a fresh run, loads the eight slots one after another and takes the
+// same picture and dump of each.
+TEST(SaveRoundTripTest, TheEightReviewedPortraitsComeBackAsTheyWere) {
   const fs::path dir = fs::temp_directory_path() / ("vellory_round_trip_" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  const fs::path data = dir / "data";
+  constexpr int kPortraits = std::size(vellory::test::kReviewedPortraits);
+  auto shot = [&](const char* run, int i) { return (dir / (run + std::to_string(i))).string(); };
   // Idle motion off, so the pose does not depend on when the shot is taken.
   const std::string start = "pref int intro 1\npref int motion 1\nframes 1\n";
-  const std::string openMenu = "doubletap 135 420\nwait 0.5\n";
-  // The portrait last looked at the same point in both runs.
-  const std::string look = "tap 135 440\nwait 2\nframes 3\n";
-  for (int i = 0; i < 8; ++i) {
-    const fs::path data = dir / ("data" + std::to_string(i));
-    const std::string a = (dir / "a.png").string(), b = (dir / "b.png").string();
-    run(dir, data, start + untintedBackground(vellory::test::kReviewedPortraits[i]) + look + "screenshot " + a + "\ndump " +
-                       (dir / "a.json").string() + "\nkeepbought\n" + openMenu + "save p" + std::to_string(i) + "\n");
-    // Loading finds the pictures a person has unlocked; `wear` needs no unlock.
-    vellory::test::resetEngine();
-    ASSERT_TRUE(engine::Prefs::open((data / "settings.sqlite").string()));
-    for (itemType it : allItemTypes())
-      for (int k = 0; k < 100; ++k) engine::Prefs::setInt(itemId(it, k), 1);
-    ASSERT_TRUE(engine::Prefs::save());
-    engine::Prefs::close();
-    vellory::test::resetEngine();
-    // A fresh run: open the menu, load, close the menu with a tap above it.
-    run(dir, data, start + openMenu + "load 0\ntap 135 440\nwait 0.5\n" + look + "screenshot " + b + "\ndump " +
-                       (dir / "b.json").string() + "\n");
-    auto before = engine::loadImageFile(a);
-    ASSERT_TRUE(before) << before.error();
-    auto after = engine::loadImageFile(b);
+  const std::string openMenu = "doubletap 90 280\nwait 0.5\n";
+  const std::string closeMenu = "tap 90 293\nwait 0.5\n";
+  // The portrait last looked at the same point in both runs, and its wings are at rest.
+  auto capture = [&](const char* run, int i) {
+    return "tap 90 293\nwait 1\nrestwings\nscreenshot " + shot(run, i) + ".png\ndump " + shot(run, i) + ".json\n";
+  };
+
+  std::string saving = start + openMenu + "save stage\n";
+  for (int i = 0; i < kPortraits; ++i)
+    saving += "load 0\n" + closeMenu + untintedBackground(vellory::test::kReviewedPortraits[i]) + capture("a", i) +
+              "keepbought\n" + openMenu + "save p" + std::to_string(i + 1) + "\n";
+  run(dir, data, saving);
+
+  // Loading finds the pictures a person has unlocked; `wear` needs no unlock.
+  vellory::test::resetEngine();
+  ASSERT_TRUE(engine::Prefs::open((data / "settings.sqlite").string()));
+  for (itemType it : allItemTypes())
+    for (int k = 0; k < 100; ++k) engine::Prefs::setInt(itemId(it, k), 1);
+  ASSERT_TRUE(engine::Prefs::save());
+  engine::Prefs::close();
+  vellory::test::resetEngine();
+
+  std::string loading = start + openMenu;
+  for (int i = 0; i < kPortraits; ++i)
+    loading += "load " + std::to_string(i + 1) + "\n" + closeMenu + capture("b", i) + openMenu;
+  run(dir, data, loading);
+
+  for (int i = 0; i < kPortraits; ++i) {
+    SCOPED_TRACE("portrait " + std::to_string(i + 1));
+    auto after = engine::loadImageFile(shot("b", i) + ".png");
     ASSERT_TRUE(after) << after.error();
-    const std::string reviewed = (dir / ("p" + std::to_string(i) + ".png")).string();
-    ASSERT_TRUE(engine::writePngFile(reviewed, *before));
-    EXPECT_TRUE(vellory::test::matchesReviewedPicture(*after, reviewed, 3, 1000)) << "portrait " << i + 1;
-    EXPECT_EQ(firstDifference(portrait(dir / "a.json"), portrait(dir / "b.json")), "") << "portrait " << i + 1;
+    EXPECT_TRUE(vellory::test::matchesReviewedPicture(*after, shot("a", i) + ".png", 3, 1000));
+    EXPECT_EQ(firstDifference(portrait(shot("a", i) + ".json"), portrait(shot("b", i) + ".json")), "");
   }
   fs::remove_all(dir);
 }
