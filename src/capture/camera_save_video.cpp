@@ -37,6 +37,9 @@ namespace {
 
 constexpr int kIdleFrameRate = 24;
 constexpr float kRingSize = 230;
+// The share of the loading ring that reading the frames back fills (one frame per drawn
+// frame: the longer part of the wait); the encoding fills the rest.
+constexpr float kReadShare = 0.6f;
 
 // What the encoder's worker hands back; the main thread polls it once per frame.
 struct EncodeState {
@@ -137,6 +140,15 @@ Routine CameraSave::saveT(Weak<CamVideo> cv, int w, int h) {
     written = v->savingFrameNumber;
     destroy(v);
   }
+  // The ring follows the whole wait: reading the frames back fills its first part, the
+  // encoding the rest.
+  Weak<CameraSave> self(this);
+  if (Loading* loading = l.get()) {
+    loading->setProgress(0, 0);
+    loading->updateThis([self] {
+      if (self) self->cleanUpRecording();
+    });
+  }
   auto frames = std::make_shared<std::vector<Frame>>();
   const std::size_t pixels = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
   for (int i = 0; i < written; ++i) {
@@ -150,16 +162,13 @@ Routine CameraSave::saveT(Weak<CamVideo> cv, int w, int h) {
     for (std::size_t p = 0; p < pixels; ++p)
       f.Data[p] = {static_cast<std::uint8_t>((*raw)[p * 3]), static_cast<std::uint8_t>((*raw)[p * 3 + 1]),
                    static_cast<std::uint8_t>((*raw)[p * 3 + 2]), 255};
+    if (Loading* loading = l.get())
+      loading->setProgress(0, kReadShare * static_cast<float>(i + 1) / static_cast<float>(written));
     co_await nextFrame();
     frames->push_back(std::move(f));
   }
   co_await nextFrame();
 
-  Weak<CameraSave> self(this);
-  if (Loading* loading = l.get())
-    loading->updateThis([self] {
-      if (self) self->cleanUpRecording();
-    });
   auto state = std::make_shared<EncodeState>();
   workerCancel_ = std::make_shared<std::atomic<bool>>(false);
   const std::string out = Paths::persistentDataPath() + "/" +
@@ -181,7 +190,7 @@ Routine CameraSave::saveT(Weak<CamVideo> cv, int w, int h) {
   });
   startRoutine(this, SaveVidFile());
   while (!state->finished) {
-    if (Loading* ld = wl.get()) ld->setProgress(0, state->progress);
+    if (Loading* ld = wl.get()) ld->setProgress(0, kReadShare + (1.0f - kReadShare) * state->progress);
     co_await nextFrame();
   }
   if (encodeThread_.joinable()) encodeThread_.join();

@@ -10,6 +10,7 @@
 #include "engine/scene/scene.h"
 #include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
+#include "src/assets/loading.h"
 #include "src/capture/camera_save.h"
 
 #include "tests/support/vellory_app.h"
@@ -17,6 +18,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -31,6 +33,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kShutter = "master/master/panel/done";
+
+// The loading ring's fill at each step of `untilsaved`.
+std::vector<float> ringFills;
 
 class CameraTabTest : public ::testing::Test {
  protected:
@@ -82,7 +87,13 @@ class CameraTabTest : public ::testing::Test {
             CameraSave* cs = menu ? menu->getComponent<CameraSave>() : nullptr;
             if (!cs) return std::string("no camera");
             const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
-            while (cs->busy() && std::chrono::steady_clock::now() < end) engine::App::step();
+            ringFills.clear();
+            while (cs->busy() && std::chrono::steady_clock::now() < end) {
+              engine::App::step();
+              const Loading* loading = cs->l.get();
+              const engine::Image* ring = loading ? loading->l.get() : nullptr;
+              if (ring && loading->isLoading) ringFills.push_back(ring->fillAmount());
+            }
             return cs->busy() ? std::string("the GIF was not finished") : std::string();
           });
     }), o);
@@ -209,6 +220,12 @@ TEST_F(CameraTabTest, GifRecordsSixtyOneFramesAndLeavesNoRecording) {
   DGifSavedExtensionToGCB(gif, 30, &gcb);
   EXPECT_EQ(gcb.DelayTime, 7);
   DGifCloseFile(gif, &err);
+  // The ring filled steadily over the whole wait, reading the frames back included (one
+  // frame read per drawn frame: 61 steps or more).
+  ASSERT_GE(ringFills.size(), 61u);
+  EXPECT_GT(ringFills[30], 0.1f) << "halfway through reading the frames back";
+  EXPECT_TRUE(std::is_sorted(ringFills.begin(), ringFills.end()));
+  EXPECT_GT(ringFills.back(), 0.9f);
   // Nothing of the recording is left in the data folder.
   EXPECT_FALSE(fs::exists(dir / "data" / "RECORDING_VLR"));
   for (const auto& e : fs::recursive_directory_iterator(dir / "data"))
