@@ -44,8 +44,9 @@ void registerAll() {
         return {};
       });
   engine::Script::addCommand(
-      {.name = "load", .usage = "SLOT", .doc = "put the portrait of slot SLOT on the stage", .frames = "1", .arity = 1},
+      {.name = "load", .usage = "SLOT", .doc = "put the portrait of slot SLOT on the stage (the line fails when the slot is empty)", .frames = "1", .arity = 1},
       slotOf, [](int slot) -> std::string {
+        if (!SaveManager::occupied(slot)) return "slot " + std::to_string(slot) + " holds no portrait";
         SaveManager* sm = SaveManager::Instance();
         if (!sm) return kNoMenu;
         sm->Load(slot);

@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -278,6 +279,32 @@ TEST_F(CameraTabTest, RenderCommandWritesTheFile) {
     const int status = std::system((render + wrong + " >/dev/null 2>&1").c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << wrong;
   }
+}
+
+// `vellory render --slot N`: a saved slot is drawn with what it wears (here glasses, worn
+// after unlocking them); an empty slot fails with a message and writes nothing.
+TEST_F(CameraTabTest, RenderSlotDrawsTheSlotAndRefusesAnEmptyOne) {
+  ASSERT_EQ(run("pref int intro 1\nframes 2\nunlock all\ndoubletap 270 576\nwait 1\nwear glasses glasses_circle\n"
+                "frames 2\nsave specs\n"),
+            0);
+  std::ofstream(dir / "bare.vs") << "pref int intro 1\nframes 2\n";
+  const std::string render = std::string(VELLORY_BINARY) + " render --data-dir " + (dir / "data").string();
+  ASSERT_EQ(std::system((render + " --slot 0 --out " + (dir / "slot.png").string() + " >/dev/null 2>&1").c_str()), 0);
+  ASSERT_EQ(std::system((render + " --script " + (dir / "bare.vs").string() + " --out " + (dir / "bare.png").string() +
+                         " >/dev/null 2>&1").c_str()),
+            0);
+  // The glasses' rims cross the eyes' row (the clothes below are the same in both).
+  const engine::ImageData slot = load(dir / "slot.png"), bare = load(dir / "bare.png");
+  EXPECT_GT(difference(slot, bare, 100, 500, 340, 120), 4.0);
+  EXPECT_LT(difference(slot, bare, 100, 100, 340, 120), 1.0);
+
+  const int status = std::system((render + " --slot 7 --out " + (dir / "empty.png").string() + " >" +
+                                  (dir / "empty.txt").string() + " 2>&1").c_str());
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) != 0);
+  EXPECT_FALSE(fs::exists(dir / "empty.png"));
+  std::stringstream said;
+  said << std::ifstream(dir / "empty.txt").rdbuf();
+  EXPECT_NE(said.str().find("slot 7 holds no portrait"), std::string::npos) << said.str();
 }
 
 }  // namespace
