@@ -14,6 +14,10 @@
 //   monkey-press SEED     a click on one of them (nothing when there is none)
 //   monkey-slide SEED     one of the sliders to a random value in its range
 //   monkey-memory         writes the frame, app time, resident and peak memory to stderr
+//
+// After each press and slider move the monkey also reads its peak memory; when it rose by
+// kPeakStepKiB or more since the last look, it writes the rise with the frame and the last
+// presses and slider moves, so that a step in peak memory can be traced to what caused it.
 
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
@@ -29,6 +33,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <deque>
 #include <fstream>
 #include <iostream>
 #include <random>
@@ -62,23 +67,74 @@ std::vector<std::string> activeWidgets(const char* component) {
   return out;
 }
 
+long statusKiB(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string_view(field).size()));
+  return -1;
+}
+
+constexpr long kPeakStepKiB = 4 * 1024;
+
+// The last few presses and slider moves, and the peak memory at the last look.
+struct Recent {
+  std::deque<std::string> actions;
+  long peakKiB = -1;
+};
+
+Recent& recent() {
+  static Recent r;
+  return r;
+}
+
+void noteAction(const std::string& what) {
+  Recent& r = recent();
+  r.actions.push_back("frame " + std::to_string(engine::Time::frameCount()) + " " + what);
+  if (r.actions.size() > 4) r.actions.pop_front();
+}
+
+void checkPeak() {
+  Recent& r = recent();
+  const long peak = statusKiB("VmHWM:");
+  if (r.peakKiB >= 0 && peak - r.peakKiB >= kPeakStepKiB) {
+    std::fprintf(stderr, "monkey: peak rose from %ld to %ld MiB by frame %lld; last actions:\n", r.peakKiB / 1024,
+                 peak / 1024, static_cast<long long>(engine::Time::frameCount()));
+    for (const std::string& a : r.actions) std::fprintf(stderr, "monkey:   %s\n", a.c_str());
+  }
+  r.peakKiB = peak;
+}
+
+// The widget's path and its name with its parent's, e.g. 1/0/3 "Tabs/Camera".
+std::string describe(const std::string& path, const engine::GameObject* target) {
+  std::string name = target ? target->name() : std::string("?");
+  if (target && target->parent()) name = target->parent()->name() + "/" + name;
+  return path + " \"" + name + "\"";
+}
+
 std::string press(std::uint32_t seed) {
+  checkPeak();
   const std::vector<std::string> buttons = activeWidgets("Button");
   if (!buttons.empty()) {
     std::mt19937 random(seed);
     const std::string& path = buttons[random() % buttons.size()];
-    if (engine::GameObject* target = engine::Script::resolvePath(path)) engine::EventSystem::sendClick(*target);
+    engine::GameObject* target = engine::Script::resolvePath(path);
+    noteAction("press " + describe(path, target));
+    if (target) engine::EventSystem::sendClick(*target);
   }
   engine::App::step();
   return {};
 }
 
 std::string slide(std::uint32_t seed) {
+  checkPeak();
   const std::vector<std::string> sliders = activeWidgets("Slider");
   if (!sliders.empty()) {
     std::mt19937 random(seed);
     const std::string& path = sliders[random() % sliders.size()];
-    if (engine::GameObject* target = engine::Script::resolvePath(path)) {
+    engine::GameObject* target = engine::Script::resolvePath(path);
+    noteAction("slide " + describe(path, target));
+    if (target) {
       if (auto* slider = target->getComponent<engine::Slider>()) {
         const float t = std::uniform_real_distribution<float>(0.0f, 1.0f)(random);
         slider->setValue(slider->minValue() + t * (slider->maxValue() - slider->minValue()));
@@ -87,14 +143,6 @@ std::string slide(std::uint32_t seed) {
   }
   engine::App::step();
   return {};
-}
-
-long statusKiB(const char* field) {
-  std::ifstream in("/proc/self/status");
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string_view(field).size()));
-  return -1;
 }
 
 void registerMonkeyCommands() {

@@ -1,0 +1,45 @@
+// libFuzzer target for uploads: the picture file the person chose, read by readPickedPicture
+// from a file as the upload button reads it. Any bytes give a picture or a reason; a picture
+// that comes back keeps the upload limits (kMaxPickedSide a side, kMaxPickedPixelBytes of
+// pixels), whatever its header claimed, and has exactly width x height x 4 bytes of pixels.
+
+#include "engine/base/log.h"
+#include "engine/io/picked_picture.h"
+#include "tools/fuzz/fuzz_files.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string_view>
+
+namespace {
+
+void fail(const char* what) {
+  std::fprintf(stderr, "picked_picture: %s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  engine::log::setQuiet(true);
+  spdlog::set_level(spdlog::level::off);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string path = vellory::fuzz::scratchFolder() + "/upload.png";
+  vellory::fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
+  auto image = engine::readPickedPicture(path);
+  if (!image) {
+    if (image.error().empty()) fail("a refused upload gives no reason");
+    return 0;
+  }
+  const long long w = image->width, h = image->height;
+  if (w < 1 || h < 1 || w > engine::kMaxPickedSide || h > engine::kMaxPickedSide)
+    fail("an upload came back with sides beyond the limit");
+  if (w * h * 4 > engine::kMaxPickedPixelBytes) fail("an upload came back with more pixels than the limit");
+  if (image->rgba.size() != static_cast<std::size_t>(w * h * 4)) fail("an upload's pixels do not match its sides");
+  return 0;
+}
