@@ -102,7 +102,35 @@ class Measure {
     }
     if (s < n_) push(s, n_);
     if (n_ == 0 || brk[n_] == BreakKind::Hard) push(n_, n_);
+    avoidLoneLastCharacters(lines, maxWidth);
     return lines;
+  }
+
+  // A wrapped paragraph never ends on a line of one character (a lone kana under a full line
+  // reads as a mistake): the break before it moves back to the previous allowed place when
+  // the last line still fits.
+  void avoidLoneLastCharacters(std::vector<Range>& lines, float maxWidth) const {
+    const std::vector<BreakKind>& brk = shaped_.breaks.line;
+    const std::vector<std::uint8_t>& grapheme = shaped_.breaks.grapheme;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      Range& prev = lines[i - 1];
+      Range& last = lines[i];
+      const bool wrapped = prev.end == last.begin && last.begin < n_ && brk[last.begin] != BreakKind::Hard;
+      const bool endsParagraph = last.end == n_ || brk[last.end] == BreakKind::Hard;
+      if (!wrapped || !endsParagraph) continue;
+      const std::size_t end = visibleEnd(last.begin, last.end);
+      std::size_t characters = 0;
+      for (std::size_t u = last.begin; u < end; ++u) characters += grapheme[u] ? 1 : 0;
+      if (characters != 1) continue;
+      for (std::size_t p = last.begin - 1; p > prev.begin + 1; --p) {
+        if (brk[p] == BreakKind::None || !grapheme[p]) continue;
+        if (visibleWidth(p, last.end) <= maxWidth + kEpsilon) {
+          prev.end = static_cast<std::uint32_t>(p);
+          last.begin = static_cast<std::uint32_t>(p);
+        }
+        break;
+      }
+    }
   }
 
  private:

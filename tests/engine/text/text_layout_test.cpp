@@ -99,7 +99,10 @@ INSTANTIATE_TEST_SUITE_P(
         WrapCase{"Thai at dictionary words", "ไม่สามารถค้นหาได้", "ไม่สามารถ", {"ไม่สามารถ", "ค้นหาได้"}},
         WrapCase{"Chinese between characters", "再买个看视频", "再买个", {"再买个", "看视频"}},
         WrapCase{"a long word between characters", "abcdefgh ij", "abcd", {"abcd", "efgh ", "ij"}},
-        WrapCase{"line breaks kept", "ab\ncd", "abcdef", {"ab\n", "cd"}}));
+        WrapCase{"line breaks kept", "ab\ncd", "abcdef", {"ab\n", "cd"}},
+        WrapCase{"no lone character on the last line", "クリックして開始する", "クリックして開始す",
+                 {"クリックして開始", "する"}},
+        WrapCase{"a lone character after a line break stays", "ab\nc", "abcdef", {"ab\n", "c"}}));
 
 TEST(WordWrap, OffKeepsLinesWhole) {
   TextLayoutSettings s = box(10, 1000);
