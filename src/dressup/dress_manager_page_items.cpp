@@ -537,20 +537,3 @@ void DressManager::layoutPage(int page) {
       break;
   }
 }
-
-void DressManager::setBGUpload() {
-  ShopItem* si = itemAt(0);
-  if (!si) return;
-  GameObject* o = si->gameObject();
-  si->clearItem();
-  // Picking a picture from the device comes with the upload options; until then the button
-  // shows and does nothing.
-  if (Button* b = o->getComponent<Button>()) b->onClick.removeAllListeners();
-  if (Image* img = o->getComponent<Image>()) {
-    img->setSprite(Resources::load("ui", "upload"));
-    img->setColor(Color::white());
-  }
-  si->HidePrice();
-  if (GameObject* marker = o->child(0)) marker->setActive(false);
-  o->setActive(true);
-}

@@ -35,8 +35,18 @@ Button* getUploadButton(Button* copy, GameObject* parent, Image* set, Loading* l
   t.setAnchors({0, 0}, {0, 0});
   t.setAnchoredPosition({160, 142});
   Button* b = o->getComponent<Button>();
-  if (b) b->onClick.removeAllListeners();
+  if (!b) return nullptr;
+  // The copy keeps its round card; the "upload" picture goes on its icon instead.
+  Image* card = o->getComponent<Image>();
+  const SpritePtr cardSprite = card ? card->sprite() : nullptr;
+  const Color cardColor = card ? card->color() : Color::white();
   VLRUtils::UploadButton(b, set, true, load, nullptr);
+  GameObject* iconObject = o->child(0);
+  if (Image* icon = iconObject ? iconObject->getComponent<Image>() : nullptr; icon && card) {
+    icon->setSprite(card->sprite());
+    card->setSprite(cardSprite);
+    card->setColor(cardColor);
+  }
   return b;
 }
 

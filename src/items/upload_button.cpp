@@ -50,16 +50,10 @@ void putIn(Image& target, bool hasPattern, const std::string& path, ImageData im
 void UploadButton(Button* b, Image* i, bool hasPattern, Loading* load, std::function<void()> callback) {
   if (!b) return;
   GameObject* o = b->gameObject();
-  const SpritePtr upload = Resources::load("ui", "upload");
-  GameObject* iconObject = o->child(0);
-  if (Image* icon = iconObject ? iconObject->getComponent<Image>() : nullptr) {
-    icon->setSprite(upload);
-  } else {
-    Image* picture = o->getComponent<Image>();
-    if (!picture) picture = o->addComponent<Image>();
-    picture->setSprite(upload);
-    picture->setColor(Color::white());
-  }
+  Image* picture = o->getComponent<Image>();
+  if (!picture) picture = o->addComponent<Image>();
+  picture->setSprite(Resources::load("ui", "upload"));
+  picture->setColor(Color::white());
   b->onClick.removeAllListeners();
   const Weak<Image> target(i);
   const Weak<Loading> wload(load);

@@ -13,8 +13,8 @@ class Loading;
 
 namespace VLRUtils {
 
-// Makes `b` an upload button for picture `i`: it shows the built-in picture "upload" (on its
-// icon, child 0, when it has one), and a press shows `load` while a picture is picked and
+// Makes `b` an upload button for picture `i`: its own picture becomes the built-in picture
+// "upload" (white), and a press shows `load` while a picture is picked and
 // read. With hasPattern the picture becomes the pattern of i's Pattern component and i's
 // object takes the file's path as its name; otherwise i shows the picture, named "P!" + the
 // path. `callback` runs after a picture was put in.

@@ -37,10 +37,10 @@ class UploadTest : public OptionsFixture {
   }
   void pressClothes() { press(named("clothes", "t_b"), itemType::t_clothes); }
   static SpritePtr named(const char* folder, const char* name) { return Resources::load(folder, name); }
-  // Uploads `file` through the button and lets the worker answer.
-  void uploadFile(const std::string& file) {
+  // Uploads `file` through the button (the pattern's unless named) and lets the worker answer.
+  void uploadFile(const std::string& file, Button* button = nullptr) {
     ImagePicker::chooseNext(file);
-    upload()->onClick.invoke();
+    (button ? button : upload())->onClick.invoke();
     for (int i = 0; i < 6; ++i) {
       WebRequest::setWaitForBackgroundWork(true);
       frame();
@@ -132,6 +132,41 @@ TEST_F(UploadTest, FilesThatCannotBeUsedAreRefusedWithACardAndChangeNothing) {
     EXPECT_NE(takeCard(), "") << "a card in the stored language";
     cancelPanel();
   }
+}
+
+TEST_F(UploadTest, ThePictureUploadedOnTheBackgroundsPageBecomesTheBackgroundUntilCancelled) {
+  Camera::main()->setBackgroundColor(Color(0.2f, 0.4f, 0.6f, 1));
+  dm->bg_(false);
+  frames(4);
+  ASSERT_TRUE(dm->items.size() > 1 && dm->items[0]->activeSelf());
+  Button* upload = dm->items[0]->getComponent<Button>();
+  ASSERT_EQ(dm->items[0]->getComponent<Image>()->sprite()->name, "upload");
+  Image* background = fm->getImage("bg");
+  const std::string before = portrait(Digits::Exact);
+  const SpritePtr picture = background->sprite();
+
+  // Refused: a card, the background as it was, no panel.
+  Prefs::setInt("Lang", 5);
+  uploadFile(data("truncated.png"), upload);
+  EXPECT_NE(takeCard(), "");
+  EXPECT_EQ(background->sprite(), picture);
+  EXPECT_EQ(Camera::main()->backgroundColor(), Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_FALSE(panelOpen());
+
+  uploadFile(data("dots.png"), upload);
+  settle();
+  ASSERT_TRUE(background->sprite());
+  EXPECT_EQ(background->sprite()->name, "P!" + data("dots.png"));
+  EXPECT_EQ(background->sprite()->texture->width(), 16);
+  EXPECT_EQ(Camera::main()->backgroundColor(), Color::black()) << "a new picture is shown over black";
+  EXPECT_TRUE(panelOpen());
+  EXPECT_TRUE(cpa->gameObject()->activeSelf());
+  cpa->UpdateColor(Hsv{0.6f, 0.5f, 0.5f, 1});
+  EXPECT_EQ(Camera::main()->backgroundColor(), cpa->Color);
+  cancelPanel();
+  EXPECT_EQ(background->sprite(), picture);
+  EXPECT_EQ(Camera::main()->backgroundColor(), Color(0.2f, 0.4f, 0.6f, 1));
+  EXPECT_EQ(portrait(Digits::Exact), before);
 }
 
 TEST_F(UploadTest, AFileDroppedOnTheWindowAnswersTheChooser) {
