@@ -41,6 +41,7 @@ const std::vector<Case>& cases() {
       {"bangs", itemType::b_ngs, [](FaceManager&) { return named("b_", "b_2"); }},
       {"eyes", itemType::e_ye, [](FaceManager&) { return named("ey", "e_2"); }},
       {"lips", itemType::l_p, [](FaceManager&) { return named("l_ps", "l_2"); }},
+      {"clothes", itemType::t_clothes, [](FaceManager&) { return named("clothes", "t_b"); }},
       {"gradient", itemType::FRGradient, [](FaceManager&) { return named("ui", "wig"); }},
       {"threshold", itemType::BNry, [](FaceManager&) { return stand("BN"); }},
       {"bloom", itemType::BMlm, [](FaceManager&) { return stand("BM"); }},

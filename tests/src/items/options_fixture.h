@@ -13,6 +13,7 @@
 #include "src/effects/color_fx.h"
 #include "src/effects/four_gradient.h"
 #include "src/effects/glitch.h"
+#include "src/effects/pattern.h"
 #include "src/items/shop_item.h"
 
 #include <cstdio>
@@ -88,6 +89,9 @@ class OptionsFixture : public MenuFixture {
       out += "ramp " + col(r->firstColor, d) + col(r->secondColor, d) + num(r->opacity, d) + (r->enabled() ? "on\n" : "off\n");
     if (auto* c = camera->getComponent<ColorFX>())
       out += "tint " + col(c->color, d) + num(c->Amount, d) + (c->enabled() ? "on\n" : "off\n");
+    if (auto* p = fm->clothes->getComponent<Pattern>())
+      out += "pattern " + num(p->OffsetX, d) + num(p->OffsetY, d) + num(p->Alpha, d) +
+             (p->MainTex2 ? p->MainTex2->name() : std::string("-")) + "\n";
     if (auto* g = fm->bangs->getComponent<FourGradient>())
       out += "gradient " + col(g->Color1, d) + col(g->Color2, d) + col(g->Color3, d) + col(g->Color4, d) +
              num(g->opacity, d) + "\n";
