@@ -38,6 +38,7 @@ struct PickState {
   int out = -1;
   std::string output;
   int generation = 0;
+  ImagePicker::Chooser chooser = ImagePicker::Chooser::Auto;
 };
 
 PickState& state() {
@@ -100,8 +101,8 @@ bool startZenity() {
   return true;
 }
 
-// True once zenity has ended and its answer was handed on.
-bool pollZenity() {
+// Reads what zenity wrote so far, without waiting.
+void readZenity() {
   PickState& s = state();
   char buf[4096];
   for (;;) {
@@ -110,26 +111,40 @@ bool pollZenity() {
       if (s.output.size() < 16384) s.output.append(buf, static_cast<std::size_t>(n));
       continue;
     }
-    if (n < 0 && (errno == EAGAIN || errno == EINTR)) return false;
-    break;  // end of its output
+    if (n < 0 && errno == EINTR) continue;
+    return;  // nothing more for now, or the end of its output
   }
+}
+
+// True once zenity has ended and its answer was handed on. Its exit decides, not the end of
+// its output, which a process it started may hold open.
+bool pollZenity() {
+  PickState& s = state();
+  readZenity();
   int status = 0;
   if (waitpid(s.child, &status, WNOHANG) == 0) return false;
+  readZenity();
   close(s.out);
   s.out = -1;
   s.child = -1;
-  std::string path = s.output;
-  while (!path.empty() && (path.back() == '\n' || path.back() == '\r')) path.pop_back();
+  // The first line is the file.
+  std::string path = s.output.substr(0, s.output.find('\n'));
+  if (!path.empty() && path.back() == '\r') path.pop_back();
   if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) path.clear();  // cancelled or failed
   finish(path);
   return true;
 }
 
+// Closes zenity without waiting on it: asked to end, and killed when it has not ended at once
+// (a kill cannot be refused, so the wait that reaps it is short).
 void stopZenity() {
   PickState& s = state();
   if (s.child > 0) {
     kill(s.child, SIGTERM);
-    waitpid(s.child, nullptr, 0);
+    if (waitpid(s.child, nullptr, WNOHANG) == 0) {
+      kill(s.child, SIGKILL);
+      waitpid(s.child, nullptr, 0);
+    }
   }
   if (s.out >= 0) close(s.out);
   s.child = -1;
@@ -169,25 +184,95 @@ void portalAnswered(GObject* source, GAsyncResult* result, gpointer data) {
   g_variant_unref(reply);
 }
 
-bool startPortal() {
+// The portal is asked in steps that each answer on the main context, which poll turns: the
+// session bus, whether a desktop portal runs there or can be started (asking one that is not
+// there would only fail at the bus's call timeout, 25 s, before zenity is asked), then the
+// chooser itself. Nothing here waits on the bus.
+
+constexpr const char* kPortal = "org.freedesktop.portal.Desktop";
+
+// The portal step of pick `generation` failed: zenity is asked instead.
+void portalFailed(int generation, const char* why) {
   PickState& s = state();
-  // Without a session bus there is no portal to ask.
-  GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-  if (!bus) return false;
-  g_object_unref(bus);
+  if (generation != s.generation) return;
+  log::info("no desktop portal ({}); asking zenity", why);
+  s.portalDone = s.portalFailed = true;
+}
+
+void askPortal(int generation) {
+  PickState& s = state();
   if (!s.portal) s.portal = xdp_portal_new();
-  if (!s.portal) return false;
+  if (!s.portal) {
+    portalFailed(generation, "it cannot be reached");
+    return;
+  }
   GVariantBuilder filters;
   g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
   g_variant_builder_add_parsed(&filters, "('Pictures', [(uint32 1, 'image/*')])");
+  xdp_portal_open_file(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
+                       g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
+                       portalAnswered, GINT_TO_POINTER(generation));
+}
+
+void callBus(GDBusConnection* bus, const char* method, GVariant* args, const char* type, GAsyncReadyCallback done,
+             int generation) {
+  g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method, args,
+                         G_VARIANT_TYPE(type), G_DBUS_CALL_FLAGS_NONE, 2000, state().cancellable, done,
+                         GINT_TO_POINTER(generation));
+}
+
+void activatableListed(GObject* bus, GAsyncResult* result, gpointer data) {
+  const int generation = GPOINTER_TO_INT(data);
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+  bool found = false;
+  if (reply) {
+    GVariantIter* names = nullptr;
+    g_variant_get(reply, "(as)", &names);
+    const gchar* name = nullptr;
+    while (!found && g_variant_iter_next(names, "&s", &name)) found = std::strcmp(name, kPortal) == 0;
+    g_variant_iter_free(names);
+    g_variant_unref(reply);
+  }
+  if (generation != state().generation) return;
+  if (found) askPortal(generation);
+  else portalFailed(generation, "none on the session bus");
+}
+
+void ownerChecked(GObject* bus, GAsyncResult* result, gpointer data) {
+  const int generation = GPOINTER_TO_INT(data);
+  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+  gboolean owned = FALSE;
+  if (reply) {
+    g_variant_get(reply, "(b)", &owned);
+    g_variant_unref(reply);
+  }
+  if (generation != state().generation) return;
+  if (owned) askPortal(generation);
+  else callBus(G_DBUS_CONNECTION(bus), "ListActivatableNames", nullptr, "(as)", activatableListed, generation);
+}
+
+void busReady(GObject*, GAsyncResult* result, gpointer data) {
+  const int generation = GPOINTER_TO_INT(data);
+  GDBusConnection* bus = g_bus_get_finish(result, nullptr);
+  if (generation != state().generation) {
+    if (bus) g_object_unref(bus);
+    return;
+  }
+  if (!bus) {
+    portalFailed(generation, "no session bus");
+    return;
+  }
+  callBus(bus, "NameHasOwner", g_variant_new("(s)", kPortal), "(b)", ownerChecked, generation);
+  g_object_unref(bus);
+}
+
+void startPortal() {
+  PickState& s = state();
   s.cancellable = g_cancellable_new();
   s.portalDone = s.portalFailed = false;
   s.portalPath.clear();
   s.via = Via::Portal;
-  xdp_portal_open_file(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
-                       g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
-                       portalAnswered, GINT_TO_POINTER(s.generation));
-  return true;
+  g_bus_get(G_BUS_TYPE_SESSION, s.cancellable, busReady, GINT_TO_POINTER(s.generation));
 }
 
 void poll(int generation) {
@@ -213,7 +298,14 @@ void poll(int generation) {
       }
       if (s.portalDone) {
         if (s.portalFailed) {
-          if (!startZenity()) finish("");
+          if (s.cancellable) {
+            g_object_unref(s.cancellable);
+            s.cancellable = nullptr;
+          }
+          if (!startZenity()) {
+            finish("");
+            return;
+          }
         } else {
           finish(s.portalPath);
           return;
@@ -240,10 +332,12 @@ void ImagePicker::pick(const std::string& title, Answer answer) {
   s.answer = std::move(answer);
   s.title = title;
   DroppedFiles::clear();
-  if (!hasDisplay()) s.via = Via::Headless;
-  else if (!startPortal() && !startZenity()) s.via = Via::Headless;  // answers "" at once
+  if (s.chooser == Chooser::Auto && !hasDisplay()) s.via = Via::Headless;
+  else startPortal();
   schedule(s.generation);
 }
+
+void ImagePicker::setChooser(Chooser chooser) { state().chooser = chooser; }
 
 void ImagePicker::chooseNext(std::string path) { state().queued = std::move(path); }
 
@@ -256,6 +350,7 @@ void ImagePicker::reset() {
   s.answer = nullptr;
   s.via = Via::Nothing;
   s.queued.clear();
+  s.chooser = Chooser::Auto;
   ++s.generation;
 }
 

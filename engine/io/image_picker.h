@@ -17,11 +17,18 @@ class ImagePicker {
  public:
   using Answer = std::function<void(const std::string& path)>;
 
+  // Which way a pick asks: Auto takes the desktop chooser when there is a display and the
+  // headless answer otherwise; Desktop asks the portal, then zenity, even without a display
+  // (tests of the desktop path).
+  enum class Chooser { Auto, Desktop };
+
   static void pick(const std::string& title, Answer answer);
+  static void setChooser(Chooser chooser);
   // The file the next headless pick answers with.
   static void chooseNext(std::string path);
   static bool waiting();
-  // Forgets what waits (its answer never comes) and the file queued by chooseNext.
+  // Forgets what waits (its answer never comes; a zenity still open is closed) and the file
+  // queued by chooseNext, and asks the Auto way again.
   static void reset();
 };
 
