@@ -153,9 +153,12 @@ class DressManager : public engine::ComponentT<DressManager> {
   void clearTutorialRecord();
 
   // ---- desktop ----
-  // Closes what is on top (a card, the language list, the colour panel, the tip), else the
-  // menu, as Escape does.
+  // Closes what is on top (a card, the language list, a panel of a part above this library,
+  // the colour panel, the tip), else the menu, as Escape does.
   void closeTopmost();
+  // Panels that the menu's parts above this library show over it (the save screens): each
+  // closes its topmost open panel and returns true, or returns false when none is open.
+  std::vector<std::function<bool()>> escapeClosers;
 
   // ---- item list ----
   // Hides the item buttons from position i on.

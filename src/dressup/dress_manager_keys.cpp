@@ -1,7 +1,7 @@
 // DressManager: Escape on the desktop. It closes what is on top, as its own cancel or close
-// button would: a notification card, an open drop-down list, the colour panel, the tip
-// panel; with nothing else up it closes the menu. While a text field has the focus, Escape
-// belongs to the field.
+// button would: a notification card, an open drop-down list, a panel shown over the menu
+// (escapeClosers), the colour panel, the tip panel; with nothing else up it closes the
+// menu. While a text field has the focus, Escape belongs to the field.
 
 #include "src/dressup/dress_manager.h"
 
@@ -62,6 +62,8 @@ void DressManager::closeTopmost() {
         dropdown->hide();
         return;
       }
+  for (const auto& close : escapeClosers)
+    if (close && close()) return;
   if (shown(colorPanelGroup()) && x) {
     x->onClick.invoke();
     return;

@@ -59,6 +59,7 @@ void LanguageSupport::ChangeLanguage(int i) {
   if (Status s = Prefs::save(); !s) log::warn("stored settings not saved: {}", s.error());
   if (colorPicker)
     if (GameObject* picker = colorPicker()) setMaster(i, picker);
+  languageChanged.invoke(i);
 }
 
 void LanguageSupport::setMaster(int i, GameObject* cpa) {

@@ -3,7 +3,7 @@
 // root object; the dress-up panel is that object's first child. Choosing a language in the
 // drop-down (child 5 of the panel) rewrites the labels that come from the layout, stores the
 // choice in "Lang" and relabels the colour panel's remove button. Texts built in code keep
-// their language until they are built again.
+// their language until they are built again, unless they listen to languageChanged.
 //
 // The labels that receive the 24 layout texts (MenuTexts::LayoutTexts), in order: the
 // welcome overlay (child 2 of the panel's child 1), the first child of each category button
@@ -12,6 +12,7 @@
 // the first child of each child of child 8 that has children (the tab legend).
 
 #include "engine/scene/game_object.h"
+#include "engine/ui/event.h"
 
 #include <functional>
 #include <vector>
@@ -37,4 +38,6 @@ class LanguageSupport : public engine::ComponentT<LanguageSupport> {
 
   // The object of the colour panel's picker while it exists (installed by the menu).
   std::function<engine::GameObject*()> colorPicker;
+  // Runs with the new language once ChangeLanguage has applied and stored it.
+  engine::Event<int> languageChanged;
 };

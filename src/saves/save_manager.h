@@ -127,6 +127,9 @@ class SaveManager : public engine::ComponentT<SaveManager> {
   void LoadNotify(int p, engine::Button* caller);
   // The slot button of slot p, or none.
   engine::Button* slotButton(int p) const;
+  // Escape: the notes editor closes as its OK does (the notes are kept), else the
+  // new-portrait or load panel as its cancel does. False when none of them is open.
+  bool closeTopPanel();
 
   void dump(nlohmann::json& out) const override;
   void remapReferences(const engine::ObjectRemap& remap) override;

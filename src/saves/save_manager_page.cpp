@@ -7,6 +7,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/label.h"
 #include "src/dressup/dress_manager.h"
+#include "src/lang/language_support.h"
 #include "src/saves/load_ui.h"
 #include "src/saves/notes_ui.h"
 #include "src/saves/portrait_ui.h"
@@ -38,11 +39,18 @@ Panel* panelFrom(engine::Weak<Panel>& held, const SaveManager::Template& make, G
 void SaveManager::start() {
   populateButtons();
   SavePanel::setLabel(saveControl.get(), SaveTexts::saveLabel(engine::Prefs::getInt("Lang")));
+  if (auto* language = gameObject()->getComponent<LanguageSupport>()) {
+    Weak<GameObject> control(saveControl);
+    language->languageChanged.addListener([control](int lang) {
+      SavePanel::setLabel(control.get(), SaveTexts::saveLabel(lang));
+    });
+  }
   if (DressManager* dm = gameObject()->getComponent<DressManager>()) {
     Weak<SaveManager> self(this);
     dm->dumpParts["saves"] = [self](nlohmann::json& out) {
       if (self) self->dump(out);
     };
+    dm->escapeClosers.push_back([self] { return self && self->closeTopPanel(); });
   }
 }
 
@@ -103,6 +111,18 @@ Button* SaveManager::slotButton(int p) const {
   GameObject* list = slotList.get();
   GameObject* o = list ? list->find(std::string(kSlotPrefix) + std::to_string(p)) : nullptr;
   return o ? o->getComponent<Button>() : nullptr;
+}
+
+bool SaveManager::closeTopPanel() {
+  auto press = [](GameObject* control) {
+    Button* b = SavePanel::button(control);
+    if (b) b->onClick.invoke();
+    return b != nullptr;
+  };
+  if (nu && SavePanel::isOpen(nu->gameObject())) return press(SavePanel::child(nu->gameObject(), 0));
+  if (pu && SavePanel::isOpen(pu->gameObject())) return press(SavePanel::lastChild(pu->gameObject()));
+  if (lu && SavePanel::isOpen(lu->gameObject())) return press(SavePanel::lastChild(lu->gameObject()));
+  return false;
 }
 
 void SaveManager::dump(nlohmann::json& out) const {

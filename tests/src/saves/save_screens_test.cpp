@@ -3,13 +3,17 @@
 
 #include "tests/src/saves/save_fixture.h"
 
+#include "engine/platform/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/label.h"
+#include "src/lang/language_support.h"
 #include "src/saves/load_ui.h"
 #include "src/saves/notes_ui.h"
 #include "src/saves/portrait_ui.h"
+#include "src/saves/save_panel.h"
+#include "src/saves/save_texts.h"
 
 using engine::Prefs;
 
@@ -114,13 +118,47 @@ TEST_F(SaveScreensTest, LoadPanelRenamesRewritesAndDeletes) {
   EXPECT_EQ(SaveManager::getNext(), 0);
 }
 
+// Escape closes the topmost save panel as its own control would, one panel a press, and
+// leaves the menu open.
+TEST_F(SaveScreensTest, EscapeClosesTheNotesEditorThenThePanelUnderIt) {
+  auto escape = [this] {
+    engine::Input::textKey(engine::TextKey::Escape);
+    frames(8);
+  };
+  auto open = [](const auto& panel) { return panel && SavePanel::isOpen(panel->gameObject()); };
+  save("Mia");
+  press(slot(0));
+  press("LoadUI/notes");
+  at("NotesUI/notes")->getComponent<engine::InputField>()->setText("kept");
+  escape();
+  EXPECT_FALSE(open(sm->nu));
+  EXPECT_TRUE(open(sm->lu));
+  EXPECT_EQ(Prefs::getString("0NOTES"), "kept");
+  EXPECT_EQ(label("LoadUI/notes"), "kept");
+  escape();
+  EXPECT_FALSE(open(sm->lu));
+  EXPECT_TRUE(at("panel")->getComponent<engine::CanvasGroup>()->interactable);
+
+  press("panel/pages/saves/save");
+  ASSERT_TRUE(open(sm->pu));
+  escape();
+  EXPECT_FALSE(open(sm->pu));
+  EXPECT_TRUE(at("panel")->getComponent<engine::CanvasGroup>()->interactable);
+  EXPECT_EQ(SaveManager::getNext(), 1);
+  EXPECT_NE(engine::GameObject::findWithTag("Respawn"), nullptr);
+}
+
 TEST_F(SaveScreensTest, PanelsSpeakTheLanguageInForce) {
   save("Mia");
   press("panel/pages/saves/save");
   EXPECT_EQ(label("portraitUI/notes"), "add notes");
   EXPECT_EQ(label("portraitUI/cancel"), "Cancel");
   press("portraitUI/cancel");
-  Prefs::setInt("Lang", 7);
+  // A language chosen while the menu is open relabels the page's save control at once.
+  const std::string english = label("panel/pages/saves/save");
+  engine::GameObject::findWithTag("Respawn")->getComponent<LanguageSupport>()->ChangeLanguage(7);
+  EXPECT_EQ(label("panel/pages/saves/save"), SaveTexts::saveLabel(7));
+  EXPECT_NE(label("panel/pages/saves/save"), english);
   press("panel/pages/saves/save");
   EXPECT_EQ(label("portraitUI/notes"), "메모 추가");
   EXPECT_EQ(at("portraitUI/title")->getComponent<engine::Label>()->text(), "다른 이름으로 저장:");
