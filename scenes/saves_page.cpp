@@ -28,7 +28,8 @@ namespace {
 
 constexpr float kPanelWidth = 920;
 constexpr float kRowButton = 400;
-constexpr Vec2 kSlotCell{330, 120};
+// Three cells and their two gaps are as wide as the save control above them.
+constexpr Vec2 kSlotCell{320, 120};
 constexpr float kFieldFont = 40;
 
 // A pop-up card under the root: hidden, transparent to touches until it fades in.
@@ -122,7 +123,7 @@ GameObject* loadPanel(GameObject* root) {
   };
   button(o, "load", texts.load, {kRowButton, 110}, {-215, -180})->onClick.addPersistentListener(close);     // 0
   button(o, "update", texts.update, {kRowButton, 110}, {215, -180})->onClick.addPersistentListener(close);  // 1
-  Button* del = button(o, "delete", SaveTexts::deleteLabel(VLRLang::English), {kRowButton, 100}, {-215, -310});  // 2
+  Button* del = button(o, "delete", SaveTexts::deleteLabel(VLRLang::English), {kRowButton, 100}, {-215, -440});  // 2
   ColorBlock red = del->colors();
   red.normalColor = Color::fromBytes(214, 84, 96);
   del->setColors(red);
@@ -154,9 +155,13 @@ GameObject* loadPanel(GameObject* root) {
   name->onEndEdit.addPersistentListener([self](const std::string& text) {
     if (self) self->SaveName(text);
   });
-  // 5: the export control writes the slot to a portable file.
-  button(o, "export", SaveTexts::exportLabel(VLRLang::English), {kRowButton, 100}, {215, -310});
-  cancelButton(o, texts.cancel, -440)->onClick.addPersistentListener(close);  // last
+  // 5: the export control writes the slot to a portable file; 6: import takes one in as a
+  // new slot.
+  button(o, "export", SaveTexts::exportLabel(VLRLang::English), {kRowButton, 100}, {-215, -310});
+  button(o, "import", SaveTexts::importLabel(VLRLang::English), {kRowButton, 100}, {215, -310});
+  Button* cancel = cancelButton(o, texts.cancel, -440);  // last
+  cancel->gameObject()->transform().setAnchoredPosition({215, -440});
+  cancel->onClick.addPersistentListener(close);
   return o;
 }
 

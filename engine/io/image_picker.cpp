@@ -26,6 +26,7 @@ struct PickState {
   Via via = Via::Nothing;
   ImagePicker::Answer answer;
   std::string title;
+  ImagePicker::Filter filter;
   std::string queued;  // the headless answer
   // The portal's request.
   XdpPortal* portal = nullptr;
@@ -80,8 +81,13 @@ bool startZenity() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   const std::string title = "--title=" + (s.title.empty() ? std::string("Choose a picture") : s.title);
+  std::string a3 = "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.webp";
+  if (!s.filter.patterns.empty()) {
+    a3 = "--file-filter=" + s.filter.name + " |";
+    for (const std::string& p : s.filter.patterns) a3 += " " + p;
+  }
   // The chooser's own arguments only: nothing the person typed reaches a shell.
-  std::string a0 = "zenity", a1 = "--file-selection", a3 = "--file-filter=Pictures | *.png *.PNG *.jpg *.JPG *.jpeg *.webp";
+  std::string a0 = "zenity", a1 = "--file-selection";
   std::string a2 = title;
   char* argv[] = {a0.data(), a1.data(), a2.data(), a3.data(), nullptr};
   pid_t pid = -1;
@@ -208,7 +214,14 @@ void askPortal(int generation) {
   }
   GVariantBuilder filters;
   g_variant_builder_init(&filters, G_VARIANT_TYPE("a(sa(us))"));
-  g_variant_builder_add_parsed(&filters, "('Pictures', [(uint32 1, 'image/*')])");
+  if (s.filter.patterns.empty()) {
+    g_variant_builder_add_parsed(&filters, "('Pictures', [(uint32 1, 'image/*')])");
+  } else {
+    GVariantBuilder globs;
+    g_variant_builder_init(&globs, G_VARIANT_TYPE("a(us)"));
+    for (const std::string& p : s.filter.patterns) g_variant_builder_add(&globs, "(us)", 0u, p.c_str());
+    g_variant_builder_add(&filters, "(s@a(us))", s.filter.name.c_str(), g_variant_builder_end(&globs));
+  }
   xdp_portal_open_file(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
                        g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
                        portalAnswered, GINT_TO_POINTER(generation));
@@ -322,7 +335,7 @@ void poll(int generation) {
 
 }  // namespace
 
-void ImagePicker::pick(const std::string& title, Answer answer) {
+void ImagePicker::pick(const std::string& title, Answer answer, Filter filter) {
   PickState& s = state();
   if (s.via != Via::Nothing) {
     if (s.via == Via::Zenity) stopZenity();
@@ -331,6 +344,7 @@ void ImagePicker::pick(const std::string& title, Answer answer) {
   }
   s.answer = std::move(answer);
   s.title = title;
+  s.filter = std::move(filter);
   DroppedFiles::clear();
   if (s.chooser == Chooser::Auto && !hasDisplay()) s.via = Via::Headless;
   else startPortal();

@@ -1,5 +1,6 @@
 #include "src/saves/load_ui.h"
 
+#include "engine/io/image_picker.h"
 #include "engine/io/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/input_field.h"
@@ -101,8 +102,35 @@ void LoadUI::TurnOn(int p, SaveManager* sm, NotesUI* notesU, Button* caller) {
       NotificationManager::notifyOrLog(done ? "Saved to " + file : "Not exported: " + done.error());
     });
   }
+  if (Button* b = SavePanel::button(o->find("import"))) {
+    SavePanel::setButtonColor(b);
+    SavePanel::setLabel(b->gameObject(), SaveTexts::importLabel(lang));
+    b->onClick.removeAllListeners();
+    Weak<LoadUI> self(this);
+    b->onClick.addListener([self, manager] {
+      engine::ImagePicker::pick(
+          "Choose a portrait file",
+          [self, manager](const std::string& path) {
+            if (self) self->ImportFile(path, manager.get());
+          },
+          {.name = "Vellory portraits", .patterns = {"*.vellory"}});
+    });
+  }
   profile = p;
   SavePanel::fadeIn(o);
+}
+
+void LoadUI::ImportFile(const std::string& path, SaveManager* sm) {
+  if (path.empty()) return;
+  const engine::Result<int> slot = SlotTransfer::importSlot(path);
+  if (!slot) {
+    NotificationManager::notifyOrLog("Not imported: " + slot.error());
+    return;
+  }
+  const std::string name = Prefs::getString("SAVE" + std::to_string(*slot));
+  if (sm) sm->InstantiateButton(name, *slot);
+  TurnOff();
+  NotificationManager::notifyOrLog("Imported \"" + name + "\"");
 }
 
 void LoadUI::TurnOff() {

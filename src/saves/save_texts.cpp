@@ -38,7 +38,7 @@ constexpr Rows<1> kNotes = {{{"Notes"}, {"注释"}, {"ノート"}, {"замет�
 
 // save, delete, export, import
 constexpr Rows<4> kControls = {{
-    {"save", "delete", "export", "import"},
+    {"Save", "Delete", "Export", "Import"},
     {"保存", "删除", "导出", "导入"},
     {"保存", "削除", "書き出す", "読み込む"},
     {"сохранить", "удалить", "экспорт", "импорт"},

@@ -127,8 +127,13 @@ engine::Result<int> importSlot(const std::string& file) {
     if (const float* f = std::get_if<float>(&e.value)) w.values.emplace_back(n + e.key, *f);
     else w.values.emplace_back(n + e.key, std::get<std::string>(e.value));
   }
-  if (p >= Prefs::getInt("SAVEn")) w.values.emplace_back("SAVEn", p + 1);
+  const int count = Prefs::getInt("SAVEn");
+  if (p >= count) w.values.emplace_back("SAVEn", p + 1);
   if (!SaveManager::commit(w)) {
+    // Refused means nothing changed: the values leave memory too, or a later write of the
+    // settings would store a slot whose pictures are gone.
+    for (const auto& [key, value] : w.values) Prefs::deleteKey(key);
+    if (Prefs::hasKey("SAVEn") || count != 0) Prefs::setInt("SAVEn", count);
     undo();
     return makeError("the stored settings could not be written");
   }

@@ -9,6 +9,7 @@
 #include "engine/io/web_request.h"
 #include "engine/motion/routines.h"
 #include "engine/motion/tween.h"
+#include "engine/ui/label.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -22,6 +23,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 class SaveFixture : public ::testing::Test {
@@ -65,6 +68,14 @@ class SaveFixture : public ::testing::Test {
     return s;
   }
   static std::string text(const std::string& key) { return engine::Prefs::getString(key); }
+  // The messages of the notification cards on show.
+  static std::vector<std::string> cards() {
+    std::vector<std::string> out;
+    if (engine::GameObject* top = engine::GameObject::findWithTag("Top2"))
+      for (engine::Label* l : top->getComponentsInChildren<engine::Label>(true))
+        if (l->gameObject()->name() == "message") out.push_back(l->text());
+    return out;
+  }
 
   std::filesystem::path dir;
   FaceManager* fm = nullptr;

@@ -38,14 +38,6 @@ class SaveLoadTest : public SaveFixture {
     sm->Load(n);
     frames(2);
   }
-  // The messages of the notification cards on show.
-  static std::vector<std::string> cards() {
-    std::vector<std::string> out;
-    if (engine::GameObject* top = engine::GameObject::findWithTag("Top2"))
-      for (engine::Label* l : top->getComponentsInChildren<engine::Label>(true))
-        if (l->gameObject()->name() == "message") out.push_back(l->text());
-    return out;
-  }
   static engine::Vec2 size(engine::Image* i) { return i->transform().rect().size(); }
 };
 

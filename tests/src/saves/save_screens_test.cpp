@@ -3,6 +3,7 @@
 
 #include "tests/src/saves/save_fixture.h"
 
+#include "engine/io/image_picker.h"
 #include "engine/platform/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
@@ -14,6 +15,9 @@
 #include "src/saves/portrait_ui.h"
 #include "src/saves/save_panel.h"
 #include "src/saves/save_texts.h"
+#include "src/saves/slot_transfer.h"
+
+#include <fstream>
 
 using engine::Prefs;
 
@@ -146,6 +150,44 @@ TEST_F(SaveScreensTest, EscapeClosesTheNotesEditorThenThePanelUnderIt) {
   EXPECT_TRUE(at("panel")->getComponent<engine::CanvasGroup>()->interactable);
   EXPECT_EQ(SaveManager::getNext(), 1);
   EXPECT_NE(engine::GameObject::findWithTag("Respawn"), nullptr);
+}
+
+// Import from the load panel: the chooser's file becomes a new slot with its button; a
+// damaged file is refused with a card and changes nothing.
+TEST_F(SaveScreensTest, ImportTakesAFileInAsANewSlotAndRefusesADamagedOne) {
+  save("Mia");
+  const std::string good = (dir / "mia.vellory").string(), bad = (dir / "bad.vellory").string();
+  ASSERT_TRUE(SlotTransfer::exportSlot(0, good));
+  std::ofstream(bad) << "{\"format\": \"vellory-portrait\", \"entries\": [";
+  auto import = [this](const std::string& file) {
+    press(slot(0));
+    engine::ImagePicker::chooseNext(file);
+    press("LoadUI/import");
+  };
+
+  import(bad);
+  ASSERT_EQ(cards().size(), 1u);
+  EXPECT_NE(cards()[0].find("Not imported"), std::string::npos) << cards()[0];
+  EXPECT_EQ(Prefs::getInt("SAVEn"), 1);
+  EXPECT_EQ(sm->slotButton(1), nullptr);
+  EXPECT_TRUE(SavePanel::isOpen(sm->lu->gameObject()));
+  press("LoadUI/cancel");
+
+  // The settings cannot be written (no store is open): refused, nothing changes.
+  import(good);
+  EXPECT_EQ(cards().size(), 2u);
+  EXPECT_EQ(Prefs::getInt("SAVEn"), 1);
+  EXPECT_FALSE(Prefs::hasKey("SAVE1"));
+  EXPECT_EQ(sm->slotButton(1), nullptr);
+  press("LoadUI/cancel");
+
+  ASSERT_TRUE(Prefs::open((dir / "settings.sqlite").string()));
+  import(good);
+  EXPECT_EQ(Prefs::getInt("SAVEn"), 2);
+  ASSERT_NE(sm->slotButton(1), nullptr);
+  EXPECT_EQ(label(slot(1)), "Mia");
+  EXPECT_EQ(Prefs::getString("1ir"), Prefs::getString("0ir"));
+  EXPECT_FALSE(SavePanel::isOpen(sm->lu->gameObject()));
 }
 
 TEST_F(SaveScreensTest, PanelsSpeakTheLanguageInForce) {
