@@ -36,6 +36,12 @@ struct VelloryOptions {
     cli.add_flag("--effects", effects, "Show the effects demo instead of the portrait stage");
     cli.add_option("--try", tryItem, "Wear an item from the start: --try KIND PICTURE (e.g. --try glasses glasses_hart)")
         ->expected(2);
+    cli.footer(
+        "Commands (each with --help):\n"
+        "  vellory wallet                          print the stars wallet of a data folder as JSON\n"
+        "  vellory export SLOT FILE                write a saved portrait to a portable .vellory file\n"
+        "  vellory import FILE                     store a .vellory file as a new saved portrait\n"
+        "  vellory render --slot N --out FILE      draw a saved portrait into a PNG or a looping GIF");
   }
 
   void registerScenes() const {
