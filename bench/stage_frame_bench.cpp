@@ -93,7 +93,7 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
                          App::renderer()->finish();
                          last = App::renderer()->lastFrameStats();
                          shaded += last.shadedPixels;
-                         redrawn += static_cast<double>(last.redrawnPixels);
+                         redrawn += static_cast<double>(last.redrawn.pixels());
                          ++frames;
                        }
                        return {};

@@ -48,6 +48,8 @@ struct Running {
   bool captureRequested = false;
   bool drewThisFrame = false;
   bool inEndOfFrame = false;
+  bool showWhole = true;  // the window's pixels on screen are not known to be the last frame's
+  PixelArea toShow;       // what the frames drawn since the last present changed
   ImageData captured;
   std::chrono::steady_clock::time_point lastFrame = std::chrono::steady_clock::now();
   SettingsWriter settingsWriter;
@@ -72,8 +74,19 @@ void draw() {
   if (camera) frame.postPasses = camera->postPasses();
   frame.time = Time::time();
   frame.retained = true;  // only what changed since the last frame is drawn again
+  frame.backBufferAge = running->window->backBufferAge();
   running->renderer->render(frame);
+  running->toShow = running->toShow.united(running->renderer->lastFrameStats().redrawn);
   running->drewThisFrame = true;
+}
+
+// Shows what was drawn; a window that shows parts gets only the changed part.
+void present() {
+  Running& r = *running;
+  const PixelArea area = r.showWhole ? PixelArea{0, 0, Screen::width(), Screen::height()} : r.toShow;
+  r.window->present(area.x, area.y, area.width, area.height);
+  r.showWhole = false;
+  r.toShow = {};
 }
 
 void configureLogging() {
@@ -239,6 +252,10 @@ bool App::step() {
       case AppEvent::Quit: r.quit = true; break;
       case AppEvent::Pause: World::sendApplicationPause(true); break;
       case AppEvent::Resume: World::sendApplicationPause(false); break;
+      case AppEvent::Exposed:
+        r.showWhole = true;
+        r.forceRedraw = true;
+        break;
     }
   });
   if (r.quit) return false;
@@ -266,7 +283,7 @@ bool App::step() {
     r.captured = r.renderer->readPixels(nullptr, Screen::width(), Screen::height());
     r.captureRequested = false;
   }
-  if (r.drewThisFrame) r.window->swap();
+  if (r.drewThisFrame) present();
   World::flushDestroyed();
   r.settingsWriter.endOfFrame(Time::unscaledTime());
 

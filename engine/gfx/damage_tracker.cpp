@@ -9,12 +9,49 @@
 namespace engine {
 namespace {
 
-bool drawsOnlyFromItsVertices(const Material& material) {
-  const ShaderPtr& shader = material.shader();
-  if (shader && shader != Shader::uiDefault() && shader != Shader::uiAdditive()) return false;
-  for (const auto& [name, value] : material.parameters())
-    if (std::holds_alternative<TexturePtr>(value)) return false;
-  return true;
+// FNV-1a over the bytes of each value.
+class Digest {
+ public:
+  template <typename T>
+  void add(const T& value) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&value);
+    for (std::size_t i = 0; i < sizeof(T); ++i) hash_ = (hash_ ^ bytes[i]) * 0x100000001b3ull;
+  }
+  void add(const std::string& text) {
+    for (const char c : text) add(c);
+    add('\0');
+  }
+  std::uint64_t value() const { return hash_; }
+
+ private:
+  std::uint64_t hash_ = 0xcbf29ce484222325ull;
+};
+
+struct MaterialContent {
+  std::uint64_t digest = 0;
+  bool changesByItself = false;  // reads the time or samples a render target
+};
+
+MaterialContent contentOf(const Material& material) {
+  const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
+  MaterialContent content;
+  content.changesByItself = shader->readsTime();
+  Digest digest;
+  digest.add(shader->id());
+  for (const auto& [name, value] : material.parameters()) {
+    digest.add(name);
+    digest.add(value.index());
+    if (const float* f = std::get_if<float>(&value)) digest.add(*f);
+    else if (const Vec4* v = std::get_if<Vec4>(&value)) digest.add(*v);
+    else if (const Color* c = std::get_if<Color>(&value)) digest.add(*c);
+    else if (const TexturePtr* t = std::get_if<TexturePtr>(&value); t && *t) {
+      digest.add((*t)->id());
+      digest.add((*t)->version());
+      if ((*t)->isRenderTexture()) content.changesByItself = true;
+    }
+  }
+  content.digest = digest.value();
+  return content;
 }
 
 // Bounds of vertices in whole pixels, one more on every side (a triangle edge touches the
@@ -35,16 +72,21 @@ PixelArea DamageTracker::update(const DrawList& list, int width, int height, Col
   const bool sameFrame = valid_ && width == width_ && height == height_ && clear == clear_ &&
                          list.meshes().size() == meshes_.size();
 
+  std::vector<MaterialContent> contents;
+  contents.reserve(list.commands().size());
+  for (const DrawCommand& command : list.commands())
+    contents.push_back(contentOf(command.material ? *command.material : *Material::uiDefault()));
+
   std::vector<MeshState> meshes;
   meshes.reserve(list.meshes().size());
   for (const DrawMesh& mesh : list.meshes()) {
     const DrawCommand& command = list.commands()[mesh.command];
+    const MaterialContent& content = contents[mesh.command];
     MeshState state;
     state.texture = command.texture ? command.texture->id() : 0;
     state.textureVersion = command.texture ? command.texture->version() : 0;
-    state.material = command.material ? command.material->id() : 0;
-    state.materialVersion = command.material ? command.material->version() : 0;
-    state.alwaysChanged = command.material && !drawsOnlyFromItsVertices(*command.material);
+    state.material = content.digest;
+    state.alwaysChanged = content.changesByItself || (command.texture && command.texture->isRenderTexture());
     state.stencilRef = command.stencilRef;
     state.writesStencil = command.writesStencil;
     state.firstVertex = mesh.firstVertex;

@@ -51,7 +51,8 @@ ShaderPtr builtin(const char* name) {
 
 Shader::Shader(std::string name, std::string vertex, std::string fragment, BlendMode blend)
     : name_(std::move(name)), vertex_(std::move(vertex)), fragment_(std::move(fragment)),
-      blend_(blend), id_(nextShaderId()) {}
+      blend_(blend), id_(nextShaderId()),
+      readsTime_(vertex_.find("_Time") != std::string::npos || fragment_.find("_Time") != std::string::npos) {}
 
 std::shared_ptr<Shader> Shader::define(const std::string& name, std::string vertexSource,
                                        std::string fragmentSource, BlendMode blend) {

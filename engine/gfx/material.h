@@ -45,6 +45,8 @@ class Shader {
   const std::string& fragmentSource() const { return fragment_; }
   BlendMode blend() const { return blend_; }
   std::uint64_t id() const { return id_; }
+  // Whether a stage reads _Time: what the shader draws then changes as time passes.
+  bool readsTime() const { return readsTime_; }
 
   Shader(std::string name, std::string vertex, std::string fragment, BlendMode blend);
 
@@ -52,6 +54,7 @@ class Shader {
   std::string name_, vertex_, fragment_;
   BlendMode blend_;
   std::uint64_t id_;
+  bool readsTime_;
 };
 
 using ShaderPtr = std::shared_ptr<Shader>;

@@ -1,6 +1,7 @@
 #include "engine/gfx/renderer.h"
 
 #include "engine/base/log.h"
+#include "engine/gfx/damage_history.h"
 #include "engine/gfx/damage_tracker.h"
 #include "engine/gfx/detail/builtin_shaders.h"
 #include "engine/gfx/detail/gl_program.h"
@@ -166,6 +167,7 @@ struct Renderer::Impl {
   // The picture of retained frames and what it shows.
   RenderTargetPtr kept;
   DamageTracker damage;
+  DamageHistory history;  // of frames drawn straight into their target
   OcclusionCuller culler;
 
   // One fence per frame submitted and not yet known to be done, oldest first.
@@ -196,7 +198,44 @@ struct Renderer::Impl {
   void boundFramesInFlight();
   bool renderRetained(const FrameDescription& frame, GLuint finalFramebuffer, int width, int height,
                       Stats& stats);
+  void renderInPlace(const FrameDescription& frame, GLuint finalFramebuffer, int width, int height,
+                     Stats& stats);
+  void redraw(const FrameDescription& frame, const DrawList& list, GLuint framebuffer, PixelArea area,
+              int width, int height, Stats& stats);
 };
+
+// Clears and draws `area` of the framebuffer (scissored: the rest stays as it was).
+void Renderer::Impl::redraw(const FrameDescription& frame, const DrawList& list, GLuint framebuffer,
+                            PixelArea area, int width, int height, Stats& stats) {
+  if (area.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+  glViewport(0, 0, width, height);
+  const bool part = area.pixels() < static_cast<long long>(width) * height;
+  if (part) {
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(area.x, area.y, area.width, area.height);
+  }
+  setStencil(0, false);
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+  glClearStencil(0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawList(list, width, height, area, frame.time, stats);
+  if (part) glDisable(GL_SCISSOR_TEST);
+  stats.redrawn = area;
+}
+
+// The target holds the frame of `backBufferAge` frames ago: what changed in each frame since
+// is drawn again, and no picture is kept aside.
+void Renderer::Impl::renderInPlace(const FrameDescription& frame, GLuint finalFramebuffer, int width,
+                                   int height, Stats& stats) {
+  kept.reset();
+  static const DrawList kEmpty;
+  const DrawList& list = frame.drawList ? *frame.drawList : kEmpty;
+  history.push(damage.update(list, width, height, frame.clearColor));
+  redraw(frame, list, finalFramebuffer, history.repair(frame.backBufferAge, {0, 0, width, height}), width,
+         height, stats);
+  glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer);
+}
 
 // Draws the changed part of the kept picture (scissored: the rest of it stays as it was) and
 // copies the whole picture to the final framebuffer. False when the kept picture cannot be
@@ -212,25 +251,10 @@ bool Renderer::Impl::renderRetained(const FrameDescription& frame, GLuint finalF
     damage.invalidate();
     return false;
   }
+  history.clear();  // frames drawn here are no record for a back buffer's repair
   static const DrawList kEmpty;
   const DrawList& list = frame.drawList ? *frame.drawList : kEmpty;
-  const PixelArea area = damage.update(list, width, height, frame.clearColor);
-  if (!area.empty()) {
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    const bool part = area.pixels() < static_cast<long long>(width) * height;
-    if (part) {
-      glEnable(GL_SCISSOR_TEST);
-      glScissor(area.x, area.y, area.width, area.height);
-    }
-    setStencil(0, false);
-    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawList(list, width, height, area, frame.time, stats);
-    if (part) glDisable(GL_SCISSOR_TEST);
-    stats.redrawnPixels = area.pixels();
-  }
+  redraw(frame, list, framebuffer, damage.update(list, width, height, frame.clearColor), width, height, stats);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, finalFramebuffer);
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -717,7 +741,9 @@ void Renderer::render(const FrameDescription& frame) {
     if (finalFramebuffer == 0) return;
   }
   const bool post = !frame.postPasses.empty();
-  if (frame.retained && !post && gl.renderRetained(frame, finalFramebuffer, width, height, stats_)) {
+  const bool inPlace = frame.retained && !post && frame.backBufferAge >= 0;
+  if (inPlace) gl.renderInPlace(frame, finalFramebuffer, width, height, stats_);
+  if (inPlace || (frame.retained && !post && gl.renderRetained(frame, finalFramebuffer, width, height, stats_))) {
     glBindVertexArray(0);
     gl.setStencil(0, false);
     gl.boundFramesInFlight();
@@ -725,7 +751,7 @@ void Renderer::render(const FrameDescription& frame) {
     return;
   }
   gl.damage.invalidate();  // drawn elsewhere: the kept picture is behind
-  stats_.redrawnPixels = static_cast<long long>(width) * height;
+  stats_.redrawn = {0, 0, width, height};
   GLuint sceneFramebuffer = finalFramebuffer;
   if (post) {
     sceneFramebuffer = gl.ensureTarget(gl.internalTarget(0, width, height));

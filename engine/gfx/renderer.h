@@ -8,6 +8,7 @@
 #include "engine/base/result.h"
 #include "engine/gfx/draw_list.h"
 #include "engine/gfx/material.h"
+#include "engine/gfx/pixel_area.h"
 
 #include <memory>
 #include <vector>
@@ -64,6 +65,11 @@ struct FrameDescription {
   // the draw list differs from the last such frame (DamageTracker), and copies the picture
   // to the target. Frames with post passes are drawn whole.
   bool retained = false;
+  // Retained frames only: the target's own pixels are those of the retained frame this many
+  // frames back (a window's back buffer: Window::backBufferAge), 0 when they are unknown.
+  // The frame is then drawn straight into the target, repairing what changed since
+  // (DamageHistory), with no picture kept aside. -1: the target's pixels are not known.
+  int backBufferAge = -1;
 };
 
 class Renderer {
@@ -107,8 +113,9 @@ class Renderer {
     int drawCalls = 0;
     int vertices = 0;
     double shadedPixels = 0;
-    // The pixels drawn afresh: the whole target, or the changed part of a retained frame.
-    long long redrawnPixels = 0;
+    // The pixels drawn afresh: the whole target, or the changed part of a retained frame
+    // (a window that shows parts need show only this).
+    PixelArea redrawn;
   };
   const Stats& lastFrameStats() const { return stats_; }
 

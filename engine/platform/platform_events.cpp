@@ -70,6 +70,14 @@ void PlatformEvents::handle(const Event& event, const std::function<void(AppEven
         setPaused(true, onAppEvent);
       else if (e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SHOWN)
         setPaused(false, onAppEvent);
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: onAppEvent(AppEvent::Exposed); break;
+        default: break;
+      }
       Redraw::request();
       break;
     case SDL_MOUSEBUTTONDOWN:

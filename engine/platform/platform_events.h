@@ -17,6 +17,7 @@ enum class AppEvent {
   Quit,
   Pause,   // the app went to the background or the window was minimised
   Resume,  // back in the foreground, shown or restored
+  Exposed,  // the window's pixels on screen may be lost (shown, uncovered, resized): show it whole
 };
 
 class PlatformEvents {

@@ -2,10 +2,12 @@
 
 #include "engine/base/app_identity.h"
 #include "engine/base/log.h"
+#include "engine/platform/detail/glx_surface.h"
 
 #include <SDL.h>
 
 #include <cstdlib>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -104,8 +106,14 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
                         static_cast<int>(static_cast<long long>(options.width) * options.width / w),
                         static_cast<int>(static_cast<long long>(options.height) * options.height / h));
     }
-  } else if (SDL_GL_SetSwapInterval(-1) != 0) {
-    SDL_GL_SetSwapInterval(1);  // no adaptive sync: plain vertical sync
+  } else {
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // no adaptive sync: plain vertical sync
+    const char* present = std::getenv(AppIdentity::current().variable("PRESENT").c_str());
+    if (!present || std::string_view(present) != "swap") window->surface_ = detail::GlxSurface::find(window->window_);
+    if (window->surface_) {
+      log::info("frames are shown {}", window->surface_->knowsBufferAge() ? "by swaps that tell the back buffer's age"
+                                                                          : "in parts, from a back buffer kept");
+    }
   }
   return window;
 }
@@ -116,7 +124,26 @@ Window::~Window() {
   SDL_QuitSubSystem(kSubsystems);
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+void Window::swap() {
+  SDL_GL_SwapWindow(window_);
+  backBufferKept_ = false;
+}
+
+// Buffer age wins where both are offered: a swap is the driver's own fast way to the screen.
+int Window::backBufferAge() const {
+  if (!surface_) return -1;
+  if (surface_->knowsBufferAge()) return surface_->bufferAge();
+  return backBufferKept_ ? 1 : 0;
+}
+
+void Window::present(int x, int y, int width, int height) {
+  if (!surface_ || surface_->knowsBufferAge()) {
+    swap();
+    return;
+  }
+  surface_->copyPart(x, y, width, height);
+  backBufferKept_ = true;
+}
 
 void Window::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
 

@@ -14,6 +14,10 @@ struct SDL_Window;
 
 namespace engine {
 
+namespace detail {
+class GlxSurface;
+}
+
 // Which GL flavours the window may create.
 enum class GlProfile {
   Auto,  // OpenGL 3.3 core, falling back to OpenGL ES 3.0
@@ -42,6 +46,15 @@ class Window {
 
   // Shows the frame drawn into the default framebuffer.
   void swap();
+  // How many frames ago the back buffer's pixels were drawn, so that a frame need only
+  // repair what changed since: 1 when the window shows parts of a back buffer it keeps
+  // (GLX_MESA_copy_sub_buffer), the driver's answer with GLX_EXT_buffer_age (0: unknown
+  // pixels), -1 when nothing is known (headless, other drivers, or <PREFIX>_PRESENT=swap in
+  // the environment): then frames are drawn elsewhere and copied whole.
+  int backBufferAge() const;
+  // Shows the frame: only the given part of the back buffer (drawable pixels, origin at the
+  // bottom left) when the window shows parts, else the whole buffer as swap() does.
+  void present(int x, int y, int width, int height);
   // Makes this window's context the current one (for programs with more than one window).
   void makeCurrent();
 
@@ -61,6 +74,8 @@ class Window {
   void* context_ = nullptr;
   bool gles_ = false;
   bool headless_ = false;
+  std::unique_ptr<detail::GlxSurface> surface_;
+  bool backBufferKept_ = false;  // a part-showing window's back buffer holds the last frame
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // What a retained frame draws again: the old and new bounds of what changed, the whole
 // target when the frame as a whole changed, nothing when nothing did.
 #include "engine/gfx/damage_tracker.h"
+#include "engine/gfx/renderer.h"
 
 #include <gtest/gtest.h>
 
@@ -76,14 +77,35 @@ TEST(DamageTracker, SeesNewPixelsEffectsClearColourAndSize) {
   EXPECT_EQ(tracker.update(frame(), 400, 300, Color::white()).pixels(), 400 * 300) << "new clear colour";
   EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300) << "new size";
 
-  // An effect's shader may change what it draws without its vertices: redrawn every frame.
+  // Materials count by what they hold: a copy made afresh is no change, a new parameter
+  // value is. A shader that reads the time, or a render target sampled, changes by itself.
+  const auto still = [&](const MaterialPtr& a, const MaterialPtr& b) {
+    (void)tracker.update(frame(a.get()), 200, 300, Color::white());
+    return tracker.update(frame(b.get()), 200, 300, Color::white()).pixels() == 0;
+  };
   const MaterialPtr effect = Material::create(
-      Shader::define("damage test effect", Shader::uiVertexSource(), "void main() {}"));
-  (void)tracker.update(frame(effect.get()), 200, 300, Color::white());
-  EXPECT_EQ(tracker.update(frame(effect.get()), 200, 300, Color::white()).pixels(), 12 * 12);
-  // The built-in material is not an effect.
-  (void)tracker.update(frame(Material::uiDefault().get()), 200, 300, Color::white());
-  EXPECT_EQ(tracker.update(frame(Material::uiDefault().get()), 200, 300, Color::white()).pixels(), 0);
+      Shader::define("damage test effect", Shader::uiVertexSource(), "uniform float _Amount; void main() {}"));
+  effect->setFloat("_Amount", 1);
+  const MaterialPtr copy = std::make_shared<Material>(*effect);
+  EXPECT_TRUE(still(effect, copy));
+  EXPECT_TRUE(still(Material::uiDefault(), Material::create(nullptr)));
+  copy->setFloat("_Amount", 2);
+  EXPECT_FALSE(still(effect, copy));
+  const TexturePtr pattern = Texture::create(ImageData{1, 1, {1, 2, 3, 4}}, "pattern");
+  copy->setFloat("_Amount", 1);
+  copy->setTexture("_Pattern", pattern);
+  const MaterialPtr sameTexture = std::make_shared<Material>(*copy);
+  EXPECT_TRUE(still(copy, sameTexture));
+  pattern->setImage(ImageData{1, 1, {5, 6, 7, 8}});
+  EXPECT_EQ(tracker.update(frame(sameTexture.get()), 200, 300, Color::white()).pixels(), 12 * 12)
+      << "the pattern's pixels changed";
+
+  const MaterialPtr timed = Material::create(
+      Shader::define("damage test timed", Shader::uiVertexSource(), "uniform float _Time; void main() {}"));
+  EXPECT_FALSE(still(timed, timed));
+  const MaterialPtr live = Material::create(nullptr);
+  live->setTexture("_Live", RenderTarget::create(4, 4)->texture());
+  EXPECT_FALSE(still(live, live));
 
   tracker.invalidate();
   EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300);

@@ -235,16 +235,63 @@ TEST_P(RendererTest, RetainedFramesMatchWholeFrames) {
   };
   EXPECT_EQ(render(scene(4), true).rgba, render(scene(4), false).rgba);
   (void)render(scene(4), true);
-  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, 0) << "nothing changed";
+  EXPECT_EQ(renderer_->lastFrameStats().redrawn.pixels(), 0) << "nothing changed";
   EXPECT_EQ(renderer_->lastFrameStats().drawCalls, 0);
   const ImageData moved = render(scene(40), true);
-  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, 54 * 18) << "old and new place of the moved quad";
+  EXPECT_EQ(renderer_->lastFrameStats().redrawn.pixels(), 54 * 18) << "old and new place of the moved quad";
   EXPECT_EQ(moved.rgba, render(scene(40), false).rgba);
   EXPECT_TRUE(hasColor(moved, 10, 10, {255, 0, 0, 255}));
 
   renderer_->contextRestored();
   EXPECT_EQ(render(scene(40), true).rgba, moved.rgba) << "drawn whole again on a new context";
-  EXPECT_EQ(renderer_->lastFrameStats().redrawnPixels, kSize * kSize);
+  EXPECT_EQ(renderer_->lastFrameStats().redrawn.pixels(), kSize * kSize);
+}
+
+// Frames drawn straight into buffers that take turns, each holding the frame it showed
+// `buffers` frames back (a window's back buffers), repair what changed since and show the
+// same pictures as whole frames. One buffer is a window that keeps its back buffer.
+TEST_P(RendererTest, FramesRepairedInTheirBufferMatchWholeFrames) {
+  const TexturePtr texture = solid(Color(0, 1, 0, 0.5f));
+  const float places[] = {4, 40, 40, 10, 30, 30, 44, 2};
+  const auto scene = [&](float x) {
+    DrawList list;
+    addQuad(list, {4, 4, 20, 20}, Color(1, 0, 0, 1));
+    addQuad(list, {x, 30, 16, 16}, Color::white(), texture.get());
+    addQuad(list, {x / 2, 50, 6, 6}, Color(1, 1, 1, 0.5f));
+    return list;
+  };
+  const auto render = [&](float x, RenderTarget* target, int age) {
+    const DrawList list = scene(x);
+    FrameDescription frame;
+    frame.target = target;
+    frame.clearColor = Color(0, 0, 0.5f, 1);
+    frame.drawList = &list;
+    frame.retained = age >= 0;
+    frame.backBufferAge = age;
+    renderer_->render(frame);
+    return renderer_->readPixels(target, kSize, kSize);
+  };
+  // Whole frames first: they end any retained sequence.
+  const RenderTargetPtr reference = RenderTarget::create(kSize, kSize);
+  std::vector<ImageData> want;
+  for (float x : places) want.push_back(render(x, reference.get(), -1));
+
+  for (int buffers = 1; buffers <= 3; ++buffers) {
+    SCOPED_TRACE(std::to_string(buffers) + " buffers");
+    renderer_->discardRetained();
+    std::vector<RenderTargetPtr> chain;
+    for (int i = 0; i < buffers; ++i) chain.push_back(RenderTarget::create(kSize, kSize));
+    for (std::size_t i = 0; i < std::size(places); ++i) {
+      const int age = i < static_cast<std::size_t>(buffers) ? 0 : buffers;
+      EXPECT_EQ(render(places[i], chain[i % chain.size()].get(), age).rgba, want[i].rgba) << "frame " << i;
+      if (buffers == 1 && i == 1) {
+        EXPECT_EQ(renderer_->lastFrameStats().redrawn, (PixelArea{1, 29, 56, 28})) << "old and new places";
+      }
+      if (buffers == 1 && i == 2) {
+        EXPECT_TRUE(renderer_->lastFrameStats().redrawn.empty()) << "nothing changed";
+      }
+    }
+  }
 }
 
 // Parts of earlier pictures under a later opaque one are left out: the same picture, fewer
