@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 namespace engine {
 namespace {
@@ -16,6 +17,18 @@ float along(float x, float x0, float x1, float from, float to) {
   return from + (x - x0) / (x1 - x0) * (to - from);
 }
 
+// Corners a and c opposite, b and d sharing one coordinate with each: a level rectangle
+// whose texture coordinates follow its sides, in one colour, drawn by the six indices of
+// `quad` as two triangles.
+bool levelQuad(const std::vector<Vertex>& vertices, const std::uint32_t* quad) {
+  if (quad[3] != quad[2] || quad[5] != quad[0]) return false;
+  const Vertex &a = vertices[quad[0]], &b = vertices[quad[1]], &c = vertices[quad[2]], &d = vertices[quad[4]];
+  return b.position.x == a.position.x && b.position.y == c.position.y && d.position.x == c.position.x &&
+         d.position.y == a.position.y && b.uv.x == a.uv.x && b.uv.y == c.uv.y && d.uv.x == c.uv.x &&
+         d.uv.y == a.uv.y && std::memcmp(a.color, b.color, 4) == 0 && std::memcmp(a.color, c.color, 4) == 0 &&
+         std::memcmp(a.color, d.color, 4) == 0 && a.position.x != c.position.x && a.position.y != c.position.y;
+}
+
 }  // namespace
 
 bool OcclusionCuller::hides(const DrawList& list, const DrawMesh& mesh) const {
@@ -25,14 +38,43 @@ bool OcclusionCuller::hides(const DrawList& list, const DrawMesh& mesh) const {
          command.material->shader() == Shader::uiDefault();
 }
 
+// Blending off suits a mesh's interior only where no other pixel of the same mesh lands:
+// every quad level, none overlapping another.
+bool OcclusionCuller::drawsEachPixelOnce(const std::uint32_t* first, std::uint32_t indexCount) const {
+  constexpr std::uint32_t kMostQuads = 512;  // pairs are compared; larger meshes keep their blend
+  if (indexCount % 6 != 0 || indexCount / 6 > kMostQuads) return false;
+  const auto bounds = [&](std::uint32_t q) {
+    const Vec2 a = vertices_[first[q]].position, c = vertices_[first[q + 2]].position;
+    return Rect{std::min(a.x, c.x), std::min(a.y, c.y), std::abs(c.x - a.x), std::abs(c.y - a.y)};
+  };
+  for (std::uint32_t q = 0; q < indexCount; q += 6) {
+    if (!levelQuad(vertices_, first + q)) return false;
+    const Rect r = bounds(q);
+    for (std::uint32_t p = 0; p < q; p += 6) {
+      const Rect o = bounds(p);
+      if (r.x < o.x + o.width && o.x < r.x + r.width && r.y < o.y + o.height && o.y < r.y + r.height) return false;
+    }
+  }
+  return true;
+}
+
 // Marks the cells wholly inside `r` (target pixels): every pixel centre in them is inside.
-void OcclusionCuller::cover(const Rect& r) {
+// Interior marks only cells still drawn.
+void OcclusionCuller::cover(const Rect& r, std::uint8_t state) {
   const int x0 = std::max(0, static_cast<int>(std::ceil(r.x / kCell)));
   const int y0 = std::max(0, static_cast<int>(std::ceil(r.y / kCell)));
   const int x1 = std::min(columns_, static_cast<int>(std::floor((r.x + r.width) / kCell)));
   const int y1 = std::min(rows_, static_cast<int>(std::floor((r.y + r.height) / kCell)));
-  for (int y = y0; y < y1; ++y)
-    if (x1 > x0) std::memset(&covered_[static_cast<std::size_t>(y * columns_ + x0)], 1, static_cast<std::size_t>(x1 - x0));
+  for (int y = y0; y < y1; ++y) {
+    if (x1 <= x0) break;
+    std::uint8_t* row = &covered_[static_cast<std::size_t>(y * columns_)];
+    if (state == kHidden) {
+      std::memset(row + x0, kHidden, static_cast<std::size_t>(x1 - x0));
+    } else {
+      for (int x = x0; x < x1; ++x)
+        if (row[x] == kDrawn) row[x] = state;
+    }
+  }
 }
 
 void OcclusionCuller::emit(const Vertex& a, const Vertex& c, float x0, float x1, float y0, float y1,
@@ -51,16 +93,10 @@ void OcclusionCuller::emit(const Vertex& a, const Vertex& c, float x0, float x1,
   out.insert(out.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
 }
 
-bool OcclusionCuller::cutQuad(const std::uint32_t* quad, std::vector<std::uint32_t>& out) {
-  if (quad[3] != quad[2] || quad[5] != quad[0]) return false;
-  const Vertex a = vertices_[quad[0]], b = vertices_[quad[1]], c = vertices_[quad[2]], d = vertices_[quad[4]];
-  // Corners a and c opposite, b and d sharing one coordinate with each: a level rectangle
-  // whose texture coordinates follow its sides, in one colour.
-  const bool level = b.position.x == a.position.x && b.position.y == c.position.y && d.position.x == c.position.x &&
-                     d.position.y == a.position.y && b.uv.x == a.uv.x && b.uv.y == c.uv.y && d.uv.x == c.uv.x &&
-                     d.uv.y == a.uv.y && std::memcmp(a.color, b.color, 4) == 0 && std::memcmp(a.color, c.color, 4) == 0 &&
-                     std::memcmp(a.color, d.color, 4) == 0 && a.position.x != c.position.x && a.position.y != c.position.y;
-  if (!level) return false;
+bool OcclusionCuller::cutQuad(const std::uint32_t* quad, std::vector<std::uint32_t>& out,
+                              std::vector<std::uint32_t>& opaqueOut) {
+  if (!levelQuad(vertices_, quad)) return false;
+  const Vertex a = vertices_[quad[0]], c = vertices_[quad[2]];
   // Off the target nothing shows: the quad is cut to it.
   const float xMin = std::max(0.0f, std::min(a.position.x, c.position.x));
   const float xMax = std::min(static_cast<float>(columns_ * kCell), std::max(a.position.x, c.position.x));
@@ -69,33 +105,37 @@ bool OcclusionCuller::cutQuad(const std::uint32_t* quad, std::vector<std::uint32
   if (!(xMax > xMin && yMax > yMin)) return true;
   const int cx0 = static_cast<int>(std::floor(xMin / kCell)), cx1 = std::min(columns_, static_cast<int>(std::ceil(xMax / kCell)));
   const int cy0 = static_cast<int>(std::floor(yMin / kCell)), cy1 = std::min(rows_, static_cast<int>(std::ceil(yMax / kCell)));
-  bool anyCovered = false;
-  for (int y = cy0; y < cy1 && !anyCovered; ++y)
-    anyCovered = std::memchr(&covered_[static_cast<std::size_t>(y * columns_ + cx0)], 1, static_cast<std::size_t>(cx1 - cx0)) != nullptr;
-  if (!anyCovered) {
+  bool allDrawn = true;
+  for (int y = cy0; y < cy1 && allDrawn; ++y) {
+    const std::uint8_t* row = &covered_[static_cast<std::size_t>(y * columns_)];
+    allDrawn = std::all_of(row + cx0, row + cx1, [](std::uint8_t cell) { return cell == kDrawn; });
+  }
+  if (allDrawn) {
     out.insert(out.end(), quad, quad + 6);
     return true;
   }
-  // Rows of cells with the same uncovered spans are drawn as one quad per span.
+  // Rows of cells with the same spans are drawn as one quad per span.
   previous_.clear();
   int previousFrom = cy0;
   const auto flush = [&](int rowEnd) {
     const float y0 = std::max(yMin, static_cast<float>(previousFrom * kCell));
     const float y1 = std::min(yMax, static_cast<float>(rowEnd * kCell));
     for (const Span& s : previous_)
-      emit(a, c, std::max(xMin, static_cast<float>(s.from * kCell)), std::min(xMax, static_cast<float>(s.to * kCell)), y0, y1, out);
+      emit(a, c, std::max(xMin, static_cast<float>(s.from * kCell)), std::min(xMax, static_cast<float>(s.to * kCell)), y0, y1,
+           s.state == kInterior ? opaqueOut : out);
   };
   for (int y = cy0; y < cy1; ++y) {
     spans_.clear();
     const std::uint8_t* row = &covered_[static_cast<std::size_t>(y * columns_)];
     for (int x = cx0; x < cx1; ++x) {
-      if (row[x]) continue;
-      if (!spans_.empty() && spans_.back().to == x) spans_.back().to = x + 1;
-      else spans_.push_back({x, x + 1});
+      if (row[x] == kHidden) continue;
+      if (!spans_.empty() && spans_.back().to == x && spans_.back().state == row[x]) spans_.back().to = x + 1;
+      else spans_.push_back({x, x + 1, row[x]});
     }
     const bool same = spans_.size() == previous_.size() &&
-                      std::equal(spans_.begin(), spans_.end(), previous_.begin(),
-                                 [](const Span& p, const Span& q) { return p.from == q.from && p.to == q.to; });
+                      std::equal(spans_.begin(), spans_.end(), previous_.begin(), [](const Span& p, const Span& q) {
+                        return p.from == q.from && p.to == q.to && p.state == q.state;
+                      });
     if (same) continue;
     flush(y);
     previous_.swap(spans_);
@@ -121,34 +161,51 @@ void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelAre
   const std::vector<DrawMesh>& meshes = list.meshes();
   const std::vector<std::uint32_t>& indices = list.indices();
   meshIndices_.resize(meshes.size());
+  meshOpaque_.resize(meshes.size());
   // From the last mesh drawn to the first: each is cut by what the later ones hide.
   for (std::size_t m = meshes.size(); m-- > 0;) {
     const DrawMesh& mesh = meshes[m];
     std::vector<std::uint32_t>& out = meshIndices_[m];
+    std::vector<std::uint32_t>& opaqueOut = meshOpaque_[m];
     out.clear();
+    opaqueOut.clear();
     const std::uint32_t* first = indices.data() + mesh.firstIndex;
+    const bool hiding = hides(list, mesh);
+    const std::span<const Rect> own(list.opaqueRects().data() + mesh.firstOpaque, hiding ? mesh.opaqueCount : 0);
     // A stencil write shapes later draws whether or not its own pixels show.
     if (list.commands()[mesh.command].writesStencil || mesh.indexCount % 6 != 0) {
       out.assign(first, first + mesh.indexCount);
     } else {
+      if (hiding && drawsEachPixelOnce(first, mesh.indexCount))
+        for (const Rect& r : own) cover(r, kInterior);
       for (std::uint32_t q = 0; q < mesh.indexCount; q += 6)
-        if (!cutQuad(first + q, out)) out.insert(out.end(), first + q, first + q + 6);
+        if (!cutQuad(first + q, out, opaqueOut)) out.insert(out.end(), first + q, first + q + 6);
     }
-    if (hides(list, mesh))
-      for (std::uint32_t r = 0; r < mesh.opaqueCount; ++r) cover(list.opaqueRects()[mesh.firstOpaque + r]);
+    for (const Rect& r : own) cover(r, kHidden);
   }
 
-  commands_ = list.commands();
-  for (DrawCommand& command : commands_) command.indexCount = 0;
+  // Each mesh's opaque interior, then the rest of it; neighbours of the same command and
+  // blend share one command.
+  commands_.clear();
+  opaque_.clear();
   indices_.clear();
-  std::size_t current = commands_.size();
-  for (std::size_t m = 0; m < meshes.size(); ++m) {
-    if (meshes[m].command != current) {
-      current = meshes[m].command;
-      commands_[current].firstIndex = static_cast<std::uint32_t>(indices_.size());
+  std::size_t lastSource = 0;
+  const auto append = [&](std::size_t source, bool isOpaque, const std::vector<std::uint32_t>& piece) {
+    if (piece.empty()) return;
+    if (commands_.empty() || source != lastSource || (opaque_.back() != 0) != isOpaque) {
+      DrawCommand command = list.commands()[source];
+      command.firstIndex = static_cast<std::uint32_t>(indices_.size());
+      command.indexCount = 0;
+      commands_.push_back(command);
+      opaque_.push_back(isOpaque ? 1 : 0);
+      lastSource = source;
     }
-    indices_.insert(indices_.end(), meshIndices_[m].begin(), meshIndices_[m].end());
-    commands_[current].indexCount += static_cast<std::uint32_t>(meshIndices_[m].size());
+    indices_.insert(indices_.end(), piece.begin(), piece.end());
+    commands_.back().indexCount += static_cast<std::uint32_t>(piece.size());
+  };
+  for (std::size_t m = 0; m < meshes.size(); ++m) {
+    append(meshes[m].command, true, meshOpaque_[m]);
+    append(meshes[m].command, false, meshIndices_[m]);
   }
 }
 

@@ -619,7 +619,8 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, Pixel
 
   const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f,
                                      static_cast<float>(height), -1.0f, 1.0f);
-  for (const DrawCommand& command : culler.commands()) {
+  for (std::size_t c = 0; c < culler.commands().size(); ++c) {
+    const DrawCommand& command = culler.commands()[c];
     if (command.indexCount == 0) continue;
     if (static_cast<std::size_t>(command.firstIndex) + command.indexCount > indices.size()) {
       log::warnOnce("drawlist.range", "a draw command reaches past the draw list's indices; "
@@ -630,13 +631,16 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, Pixel
     const Texture& texture = command.texture ? *command.texture : *Texture::white();
     if (!useMaterial(material, texture, projection, time, command.writesStencil)) continue;
     const ShaderPtr& shader = material.shader() ? material.shader() : Shader::uiDefault();
-    setBlend(shader->blend() == BlendMode::Additive ? BlendState::Additive : BlendState::Alpha);
+    if (culler.opaque(c)) setBlend(BlendState::Off);
+    else setBlend(shader->blend() == BlendMode::Additive ? BlendState::Additive : BlendState::Alpha);
     setStencil(command.stencilRef, command.writesStencil);
     glBindVertexArray(listVao);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(command.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<const void*>(command.firstIndex * sizeof(std::uint32_t)));
     ++stats.drawCalls;
-    stats.shadedPixels += triangleArea(vertices, indices, command);
+    const double shaded = triangleArea(vertices, indices, command);
+    stats.shadedPixels += shaded;
+    if (culler.opaque(c)) stats.opaquePixels += shaded;
   }
 }
 

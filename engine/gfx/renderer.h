@@ -113,6 +113,7 @@ class Renderer {
     int drawCalls = 0;
     int vertices = 0;
     double shadedPixels = 0;
+    double opaquePixels = 0;  // of shadedPixels, those drawn with blending off
     // The pixels drawn afresh: the whole target, or the changed part of a retained frame
     // (a window that shows parts need show only this).
     PixelArea redrawn;

@@ -330,7 +330,38 @@ TEST_P(RendererTest, OpaquePicturesHideWhatLiesBeneathWithoutChangingThePicture)
   // its own.
   const double hidden = 2 * 32.0 * 32.0 + 8.0 * 28.0;
   EXPECT_DOUBLE_EQ(renderer_->lastFrameStats().shadedPixels, shadedWhole - hidden);
+  EXPECT_DOUBLE_EQ(renderer_->lastFrameStats().opaquePixels, 32.0 * 32.0) << "the same cells, blending off";
   EXPECT_TRUE(hasColor(want, 20, 20, {255, 128, 64, 255}));
+}
+
+// Blending goes off only inside a mesh whose quads each draw their own pixels: where a
+// second quad of the same mesh lies over the first, it must still blend.
+TEST_P(RendererTest, OpaqueInteriorsAreDrawnWithoutBlendingOnlyWhereOneQuadDraws) {
+  const std::vector<Rect> opaque = {{8, 8, 40, 40}};
+  struct Case {
+    const char* name;
+    Rect second;
+    double opaquePixels;
+  } cases[] = {
+      {"side by side", {48, 8, 8, 40}, 40.0 * 40.0},  // the cells from 8 to 48 both ways
+      {"overlapping", {16, 16, 16, 16}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto scene = [&](bool withOpaque) {
+      DrawList list;
+      addQuad(list, kFull, Color(0.2f, 0.4f, 0.6f, 1));
+      std::vector<Vertex> vertices = quad({8, 8, 40, 40}, Color(1, 0.5f, 0.25f, 1));
+      const std::vector<Vertex> second = quad(c.second, Color(1, 1, 1, 0.5f));
+      vertices.insert(vertices.end(), second.begin(), second.end());
+      const std::uint32_t indices[12] = {0, 1, 2, 2, 3, 0, 4, 5, 6, 6, 7, 4};
+      list.addMesh(vertices.data(), vertices.size(), indices, 12, nullptr, nullptr, withOpaque ? &opaque : nullptr);
+      return list;
+    };
+    const ImageData want = draw(scene(false));
+    EXPECT_EQ(draw(scene(true)).rgba, want.rgba);
+    EXPECT_DOUBLE_EQ(renderer_->lastFrameStats().opaquePixels, c.opaquePixels);
+  }
 }
 
 TEST_P(RendererTest, VertexColourTintsTheTexture) {
