@@ -32,6 +32,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 #include <fstream>
@@ -222,7 +223,14 @@ int main(int argc, char** argv) {
   config.registerScenes = [] { scenes::registerStageScene(); };
   auto parsed = engine::App::parseCommandLine(config, argc, argv);
   if (const int* status = std::get_if<int>(&parsed)) return *status;
+  engine::AppOptions options = std::get<engine::AppOptions>(parsed);
+  // The monkey presses the camera's buttons: unless told otherwise, its photos and GIFs go
+  // to the run's data folder, not the person's pictures folder.
+  const bool albumSet = std::any_of(options.configOverrides.begin(), options.configOverrides.end(),
+                                    [](const std::string& o) { return o.rfind("capture.album_dir", 0) == 0; });
+  if (!albumSet && !options.dataDir.empty())
+    options.configOverrides.push_back("capture.album_dir=" + options.dataDir + "/album");
   scenes::registerScriptCommands();
   registerMonkeyCommands();
-  return engine::App::run(config, std::get<engine::AppOptions>(parsed));
+  return engine::App::run(config, options);
 }
