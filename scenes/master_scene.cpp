@@ -290,6 +290,7 @@ void build(Scene& scene) {
   auto* canvas = root->addComponent<Canvas>();
   canvas->sortingOrder = 20;
   canvas->scaleMode = Canvas::ScaleMode::Letterbox;  // as the stage and the menu
+  canvas->overEffects = true;  // the panel stays readable under a screen effect
   // Hidden until the menu opens the panel.
   auto* fade = root->addComponent<CanvasGroup>();
   fade->setAlpha(0);

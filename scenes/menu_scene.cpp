@@ -415,6 +415,7 @@ void build(Scene& scene) {
   auto* canvas = root->addComponent<Canvas>();
   canvas->sortingOrder = 10;
   canvas->scaleMode = Canvas::ScaleMode::Letterbox;
+  canvas->overEffects = true;  // the screen effects change the portrait, not the menu
   auto* dm = root->addComponent<DressManager>();
   auto* settings = root->addComponent<Settings>();
   auto* language = root->addComponent<LanguageSupport>();

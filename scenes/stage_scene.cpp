@@ -224,6 +224,7 @@ void build(Scene& scene) {
   auto* overlayCanvas = overlay->addComponent<Canvas>();
   overlayCanvas->sortingOrder = 100;
   overlayCanvas->scaleMode = Canvas::ScaleMode::Letterbox;
+  overlayCanvas->overEffects = true;
   GameObject* top = group("top", overlay);
   top->setTag("Top");
   stretch(top);

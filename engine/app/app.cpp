@@ -43,6 +43,7 @@ struct Running {
   std::unique_ptr<PlatformEvents> events;
   std::unique_ptr<Renderer> renderer;
   DrawList drawList;
+  DrawList overEffects;  // the canvases drawn over the camera's effects
   bool quit = false;
   bool forceRedraw = true;
   bool captureRequested = false;
@@ -65,13 +66,21 @@ bool somethingMoves() {
 void draw() {
   Camera* camera = Camera::main();
   running->drawList.clear();
-  CanvasPainter::paint(running->drawList, Screen::width(), Screen::height());
   FrameDescription frame;
+  if (camera) frame.postPasses = camera->postPasses();
+  if (frame.postPasses.empty()) {
+    CanvasPainter::paint(running->drawList, Screen::width(), Screen::height());
+  } else {
+    // The effects change the picture under them, not the canvases over them.
+    running->overEffects.clear();
+    CanvasPainter::paint(running->drawList, Screen::width(), Screen::height(), CanvasPainter::Layer::UnderEffects);
+    CanvasPainter::paint(running->overEffects, Screen::width(), Screen::height(), CanvasPainter::Layer::OverEffects);
+    frame.overlay = &running->overEffects;
+  }
   frame.width = Screen::width();
   frame.height = Screen::height();
   frame.clearColor = camera ? camera->backgroundColor() : Color::black();
   frame.drawList = &running->drawList;
-  if (camera) frame.postPasses = camera->postPasses();
   frame.time = Time::time();
   frame.retained = true;  // only what changed since the last frame is drawn again
   frame.backBufferAge = running->window->backBufferAge();

@@ -789,6 +789,11 @@ void Renderer::render(const FrameDescription& frame) {
                       stats_);
     source = next;
   }
+  if (frame.overlay) {
+    glBindFramebuffer(GL_FRAMEBUFFER, finalFramebuffer);
+    glViewport(0, 0, width, height);
+    gl.drawList(*frame.overlay, width, height, {0, 0, width, height}, frame.time, stats_);
+  }
 
   glBindVertexArray(0);
   gl.setStencil(0, false);

@@ -60,6 +60,7 @@ struct FrameDescription {
   Color clearColor = Color::black();
   const DrawList* drawList = nullptr;
   std::vector<PostPass> postPasses;  // applied in order after the draw list
+  const DrawList* overlay = nullptr;  // drawn (blended) over the post passes' result
   float time = 0;                    // seconds, passed to shaders as _Time
   // Draws into a picture the renderer keeps between frames, redrawing only the part where
   // the draw list differs from the last such frame (DamageTracker), and copies the picture

@@ -33,6 +33,7 @@ void Canvas::awake() { layout(Screen::width(), Screen::height()); }
 void Canvas::dump(nlohmann::json& out) const {
   out["sortingOrder"] = sortingOrder;
   if (!raycasting) out["raycasting"] = false;
+  if (overEffects) out["overEffects"] = true;
   if (scaleMode == ScaleMode::Letterbox) out["scaleMode"] = "letterbox";
 }
 

@@ -28,6 +28,9 @@ class Canvas : public ComponentT<Canvas> {
   int sortingOrder = 0;
   // The per-canvas switch of raycasting (the platform's graphic raycaster).
   bool raycasting = true;
+  // Drawn after the camera's full-screen effects, which then do not reach it (an interface
+  // over a picture that the effects change).
+  bool overEffects = false;
 
   // Screen pixels per canvas unit for a screen size.
   float scaleFactorFor(int screenWidth, int screenHeight) const;

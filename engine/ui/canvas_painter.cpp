@@ -123,10 +123,11 @@ struct Walk {
 
 }  // namespace
 
-void CanvasPainter::paint(DrawList& out, int w, int h) {
+void CanvasPainter::paint(DrawList& out, int w, int h, Layer layer) {
   Walk walk;
   walk.out = &out;
   for (Canvas* canvas : canvasesInOrder()) {
+    if (layer != Layer::All && canvas->overEffects != (layer == Layer::OverEffects)) continue;
     canvas->layout(w, h);
     walk.canvas = canvas;
     walk.object(*canvas->gameObject(), Mat4(1.0f), 1.0f, true);

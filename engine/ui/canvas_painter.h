@@ -23,8 +23,11 @@ class ChildMaterialSource {
 
 class CanvasPainter {
  public:
-  // Lays out every canvas for the screen size and fills `out`.
-  static void paint(DrawList& out, int screenWidth, int screenHeight);
+  // Which canvases a paint takes: all, or those under or over the camera's effects
+  // (Canvas::overEffects).
+  enum class Layer { All, UnderEffects, OverEffects };
+  // Lays out the canvases of `layer` for the screen size and fills `out` with them.
+  static void paint(DrawList& out, int screenWidth, int screenHeight, Layer layer = Layer::All);
   // Visits graphics in draw order (raycasting walks this backwards).
   static void forEachGraphic(const std::function<void(Graphic&, const class Canvas&)>& visit);
 };

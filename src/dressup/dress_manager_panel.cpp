@@ -62,7 +62,7 @@ void DressManager::colorPick(const UndoInfo& ui, itemType it, GameObject* equipp
   const Weak<GameObject> wequipped(equipped);
   const Weak<GameObject> sliders(colour->child(3));
   const Weak<Button> wcancel(cancel);
-  cancel->onClick.addListener([self, ui, wdu, wcp, wequipped, sliders, wcancel] {
+  const engine::ListenerId undo = cancel->onClick.addListener([self, ui, wdu, wcp, wequipped, sliders, wcancel] {
     DressManager* dm = self.get();
     if (!dm) return;
     dm->UndoChanges(ui);
@@ -82,9 +82,15 @@ void DressManager::colorPick(const UndoInfo& ui, itemType it, GameObject* equipp
     setFade(removeFade.get(), true);
     removeObject->setActive(true);
     const Weak<Button> wremove(remove);
-    remove->onClick.addListener([self, key, wdu, wcp, wequipped, wcancel, wremove, removeFade] {
+    remove->onClick.addListener([self, key, wdu, wcp, wequipped, wcancel, wremove, removeFade, undo] {
       DressManager* dm = self.get();
       if (!dm) return;
+      // The option panels put the panel back (sliders, targets, tabs, upload button) on
+      // cancel: that runs here too, all but the undo of the change, since the item goes.
+      if (Button* c = wcancel.get()) {
+        c->onClick.removeListener(undo);
+        c->onClick.invoke();
+      }
       if (GameObject* marker = wequipped.get()) marker->setActive(false);
       if (FaceManager* fm = FaceManager::Instance()) fm->Remove(key);
       backToItems(*dm, wcp, wdu, wcancel);

@@ -59,9 +59,32 @@ ColorPicker* Iris::picker() const {
   return pickerObject ? pickerObject->getComponent<ColorPicker>() : nullptr;
 }
 
-void Iris::setLabel(Image* button, const std::string& text) {
+Label* Iris::labelOf(Image* button) {
   GameObject* labelObject = button ? button->gameObject()->child(0) : nullptr;
-  if (Label* label = labelObject ? labelObject->getComponent<Label>() : nullptr) label->setText(text);
+  return labelObject ? labelObject->getComponent<Label>() : nullptr;
+}
+
+void Iris::setLabel(Image* button, const std::string& text) {
+  if (Label* label = labelOf(button)) label->setText(text);
+}
+
+void Iris::showSelectedTab(int selected) {
+  for (int i = 0; i < 2; ++i) {
+    Image* tab = static_cast<std::size_t>(i) < imgs.size() ? imgs[static_cast<std::size_t>(i)].get() : nullptr;
+    // The selected tab is a solid white card, the other an outline (their colours are the
+    // tabs' state, so only the pictures say it).
+    if (tab && selected >= 0) tab->setSprite(Resources::load("ui", i == selected ? "butt" : "butt3"));
+    Label* label = labelOf(tab);
+    if (!label) continue;
+    if (i == selected) {
+      if (!tabLabelDark_[i]) tabLabel_[i] = label->color();
+      tabLabelDark_[i] = true;
+      label->setColor(kSelectedTabLabel);
+    } else if (tabLabelDark_[i] || selected < 0) {
+      if (tabLabelDark_[i]) label->setColor(tabLabel_[i]);
+      tabLabelDark_[i] = false;
+    }
+  }
 }
 
 void Iris::fillButtons(const std::string& l, const std::string& r, Action la, Action ra) {
@@ -93,6 +116,7 @@ void Iris::exclusiveButtons(const std::string& l, const std::string& r, Action l
   b1->setSprite(tab);
   b0->setColor(kSelectedTab);
   b1->setColor(kOtherTab);
+  showSelectedTab(0);
   const Weak<Iris> self(this);
   const Weak<Image> w0(b0), w1(b1);
   auto restore = [self, w0, w1, picture, color] {
@@ -101,7 +125,10 @@ void Iris::exclusiveButtons(const std::string& l, const std::string& r, Action l
         b->setColor(color);
         b->setSprite(picture);
       }
-    if (Iris* bar = self.get()) bar->exclusive = false;
+    if (Iris* bar = self.get()) {
+      bar->exclusive = false;
+      bar->showSelectedTab(-1);
+    }
   };
   if (x) x->onClick.addListener(restore);
   if (remove) remove->onClick.addListener(restore);
@@ -120,6 +147,10 @@ void Iris::fill2MoreButtons(const std::string& l, const std::string& r, Action l
   Image* i2 = second->getComponent<Image>();
   setLabel(i1, l);
   setLabel(i2, r);
+  // Copies of a selected tab keep the ordinary label colour, not the selected tab's.
+  if (tabLabelDark_[0])
+    for (Image* copy : {i1, i2})
+      if (Label* label = labelOf(copy)) label->setColor(tabLabel_[0]);
   const auto at = [this](std::size_t pos) {
     return listeners.begin() + static_cast<long>(std::min(pos, listeners.size()));
   };
@@ -178,6 +209,7 @@ void Iris::change(Image* img) {
     if (own == 0 || own == 1) {
       if (listeners[static_cast<std::size_t>(own)]) listeners[static_cast<std::size_t>(own)]();
       if (Image* other = imgs[static_cast<std::size_t>(1 - own)].get()) other->setColor(kOtherTab);
+      showSelectedTab(own);
     }
     return;
   }

@@ -23,6 +23,7 @@ class ColorPicker;
 class DressManager;
 namespace engine {
 class Button;
+class Label;
 }
 
 class Iris : public engine::ComponentT<Iris> {
@@ -35,6 +36,8 @@ class Iris : public engine::ComponentT<Iris> {
   static constexpr engine::Color kSelectedTab{1, 1, 1, 1};
   static constexpr engine::Color kOtherTab{0, 0, 0, 0.466f};
   static constexpr float kCellHeight = 123.6f;
+  // The label of the selected tab (the tab itself is white): dark, so that it reads.
+  static constexpr engine::Color kSelectedTabLabel{52 / 255.0f, 44 / 255.0f, 56 / 255.0f, 1};
 
   // ---- fields ----
   engine::Weak<DressManager> dM;
@@ -73,6 +76,12 @@ class Iris : public engine::ComponentT<Iris> {
   ColorPicker* picker() const;
   int indexOf(const engine::Image* img) const;
   static void setLabel(engine::Image* button, const std::string& text);
+  static engine::Label* labelOf(engine::Image* button);
+  // Exclusive tabs: tab `selected` (0 or 1) gets the dark label, the other its own colour
+  // again (the colour it had before it was last selected).
+  void showSelectedTab(int selected);
+  engine::Color tabLabel_[2] = {engine::Color::white(), engine::Color::white()};
+  bool tabLabelDark_[2] = {false, false};
 
   bool hiddenOnce_ = false;
 };

@@ -488,6 +488,24 @@ TEST_P(RendererTest, PostPassesWorkIntoARenderTarget) {
   EXPECT_TRUE(hasColor(read, 12, 8, {255, 255, 255, 255}));
 }
 
+TEST_P(RendererTest, TheOverlayIsDrawnOverThePostPassesWhichDoNotReachIt) {
+  const RenderTargetPtr target = RenderTarget::create(16, 16);
+  DrawList list, overlay;
+  addQuad(list, {0, 0, 8, 16}, Color(1, 0, 0, 1));
+  addQuad(overlay, {0, 0, 4, 16}, Color(0, 1, 0, 1));
+  addQuad(overlay, {12, 0, 4, 16}, Color(0, 0, 1, 0.5f));
+  FrameDescription frame;
+  frame.target = target.get();
+  frame.drawList = &list;
+  frame.overlay = &overlay;
+  frame.postPasses = {{Material::create(invertShader())}};
+  renderer_->render(frame);
+  const ImageData read = renderer_->readPixels(target.get(), 16, 16);
+  EXPECT_TRUE(hasColor(read, 2, 8, {0, 255, 0, 255}));    // the overlay, not inverted
+  EXPECT_TRUE(hasColor(read, 6, 8, {0, 255, 255, 255}));  // the picture, inverted
+  EXPECT_TRUE(hasColor(read, 14, 8, {127, 127, 255, 255})) << "the overlay blends over the effect's result";
+}
+
 TEST_P(RendererTest, StencilClipsDrawsToTheirMask) {
   // The mask texture is opaque on its left half only: the mask follows the picture's alpha,
   // not its rectangle.

@@ -63,6 +63,29 @@ TEST_F(ImageTest, PainterDrawsInTreeOrderWithFadeAlphaAndSkipsHidden) {
   EXPECT_EQ(list.commands().size(), 1u);
 }
 
+TEST_F(ImageTest, PainterTakesTheCanvasesUnderOrOverTheEffectsApart) {
+  Screen::setSize(1080, 1920);
+  GameObject* picture = GameObject::create("picture", *stage);
+  picture->addComponent<Canvas>();
+  GameObject::create("p", picture)->addComponent<Image>()->setColor(Color(1, 0, 0, 1));
+  GameObject* menu = GameObject::create("menu", *stage);
+  auto* menuCanvas = menu->addComponent<Canvas>();
+  menuCanvas->sortingOrder = 10;
+  menuCanvas->overEffects = true;
+  GameObject::create("m", menu)->addComponent<Image>()->setColor(Color(0, 0, 1, 1));
+  struct Case {
+    CanvasPainter::Layer layer;
+    std::vector<int> blues;  // the blue of each quad, in draw order
+  };
+  for (const Case& c : {Case{CanvasPainter::Layer::All, {0, 255}}, Case{CanvasPainter::Layer::UnderEffects, {0}},
+                        Case{CanvasPainter::Layer::OverEffects, {255}}}) {
+    DrawList list;
+    CanvasPainter::paint(list, 1080, 1920, c.layer);
+    ASSERT_EQ(list.vertices().size(), 4 * c.blues.size());
+    for (std::size_t q = 0; q < c.blues.size(); ++q) EXPECT_EQ(list.vertices()[4 * q].color[2], c.blues[q]);
+  }
+}
+
 }  // namespace
 }  // namespace engine::test
 

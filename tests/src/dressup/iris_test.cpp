@@ -58,7 +58,9 @@ TEST_F(IrisTest, ExclusiveTabsSwitchOnceAndCancelPutsTheLookBack) {
   int color = 0, transform = 0;
   iris->exclusiveButtons("color", "transform", [&] { ++color; }, [&] { ++transform; }, cancel(), nullptr);
   EXPECT_TRUE(iris->exclusive);
-  EXPECT_EQ(button(0)->sprite()->name, "butt3");
+  // The selected tab a solid card, the other an outline.
+  EXPECT_EQ(button(0)->sprite()->name, "butt");
+  EXPECT_EQ(button(1)->sprite()->name, "butt3");
   EXPECT_EQ(button(0)->color(), Iris::kSelectedTab);
   EXPECT_EQ(button(1)->color(), Iris::kOtherTab);
 
@@ -69,6 +71,8 @@ TEST_F(IrisTest, ExclusiveTabsSwitchOnceAndCancelPutsTheLookBack) {
   EXPECT_EQ(transform, 1);
   EXPECT_EQ(button(1)->color(), Iris::kSelectedTab);
   EXPECT_EQ(button(0)->color(), Iris::kOtherTab);
+  EXPECT_EQ(button(1)->sprite()->name, "butt");
+  EXPECT_EQ(button(0)->sprite()->name, "butt3");
   click(1);
   EXPECT_EQ(transform, 1);
 

@@ -5,6 +5,7 @@
 
 #include "engine/io/prefs.h"
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/label.h"
 #include "src/core/vlr_utils.h"
 #include "src/dressup/iris.h"
 
@@ -172,8 +173,15 @@ TEST_F(ItemOptionsTest, TheIrisLeftAndRightTargetsShowOnlyOnTheColorTab) {
   EXPECT_TRUE(targetsShown());
   EXPECT_EQ(pickerFade->alpha(), 1.0f);
   EXPECT_EQ(slidersFade->alpha(), 0.0f);
+  // The selected tab (white) reads with a dark label; the other tab and the targets keep
+  // theirs white.
+  auto label = [b](std::size_t i) { return b->imgs[i]->gameObject()->child(0)->getComponent<Label>()->color(); };
+  EXPECT_EQ(label(0), Iris::kSelectedTabLabel);
+  for (std::size_t i : {1u, 2u, 3u}) EXPECT_EQ(label(i), Color::white()) << i;
   const std::string pressed = portrait();
   b->change(b->imgs[1].get());  // Transform
+  EXPECT_EQ(label(0), Color::white());
+  EXPECT_EQ(label(1), Iris::kSelectedTabLabel);
   EXPECT_FALSE(targetsShown());
   EXPECT_EQ(pickerFade->alpha(), 0.0f);
   EXPECT_EQ(slidersFade->alpha(), 1.0f);
@@ -190,6 +198,8 @@ TEST_F(ItemOptionsTest, TheIrisLeftAndRightTargetsShowOnlyOnTheColorTab) {
   EXPECT_EQ(b->imgs.size(), 2u);
   EXPECT_EQ(pickerFade->alpha(), 1.0f);
   EXPECT_EQ(slidersFade->alpha(), 1.0f);
+  EXPECT_EQ(label(0), Color::white());
+  EXPECT_EQ(label(1), Color::white());
 }
 
 TEST_F(ItemOptionsTest, ANewGlitchIsTakenOffOnCancelAndAWornOneGetsItsSettingsBack) {
@@ -242,6 +252,41 @@ TEST_F(ItemOptionsTest, ANewGradientIsTakenOffAndAnEditedOneGetsItsColoursBack) 
   EXPECT_FLOAT_EQ(g->opacity, 0.18f);
   cancelPanel();
   EXPECT_EQ(portrait(Digits::Exact), kept);
+}
+
+TEST_F(ItemOptionsTest, TheRemoveButtonTakesAWornItemOffAndPutsThePanelBackAsCancelWould) {
+  struct Worn {
+    const char* name;
+    itemType kind;
+    const char* key;
+    SpritePtr picture;
+  };
+  const Worn worn[] = {{"mole", itemType::mole, "mo", named("body", "mole")},
+                       {"gradient", itemType::FRGradient, "FR", named("ui", "wig")}};
+  for (const Worn& w : worn) {
+    SCOPED_TRACE(w.name);
+    fm->faceSet(w.picture, w.kind);  // worn, as a loaded portrait wears it
+    if (w.kind == itemType::FRGradient) fm->bangs->gameObject()->addComponent<FourGradient>();
+    press(w.picture, w.kind, true);
+    ASSERT_TRUE(removeButton()->gameObject()->activeSelf());
+    for (Slider* s : controls()) s->setValue(0.4f);
+    removeButton()->onClick.invoke();
+    settle();
+    EXPECT_EQ(fm->xtraStuff.count(w.key), 0u);
+    EXPECT_FALSE(sliders()->activeSelf());
+    EXPECT_EQ(sliders()->childCount(), 2u) << "copies of slider two are gone";
+    EXPECT_EQ(opacitySlider(), nullptr);
+    EXPECT_FALSE(bar()->gameObject()->activeSelf());
+    EXPECT_EQ(bar()->imgs.size(), 2u) << "the extra targets are gone";
+    EXPECT_EQ(cancel()->onClick.listenerCount(), 0u);
+  }
+  EXPECT_EQ(fm->bangs->getComponent<FourGradient>(), nullptr);
+  // The next item opens the plain panel.
+  press(named("clothes", "glasses_circle"), itemType::glasses);
+  EXPECT_TRUE(cpa->gameObject()->activeSelf());
+  EXPECT_TRUE(shownSliders().empty());
+  EXPECT_EQ(opacitySlider(), nullptr);
+  cancelPanel();
 }
 
 TEST_F(ItemOptionsTest, ANewTintStartsGreyAndANewRampBlue) {
