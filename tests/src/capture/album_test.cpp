@@ -1,18 +1,23 @@
 // The album: where it is (the setting, $XDG_PICTURES_DIR from the environment or the
 // user-dirs file, ~/Pictures), unique time-based names, and saving that either writes the
-// whole file or leaves nothing.
+// whole file or leaves nothing, also when the disk fills up.
 
 #include "src/capture/album.h"
 
 #include "engine/io/config.h"
+#include "src/capture/gif_encoder.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -84,6 +89,47 @@ TEST_F(AlbumTest, AnAlbumThatCannotBeWrittenGivesAnErrorAndNoFile) {
   EXPECT_EQ(Album::saveAndNotify("bytes", ".gif"), "");
   EXPECT_TRUE(fs::is_regular_file(dir / "blocker"));
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);  // config and blocker
+}
+
+// Runs `body` in a child process whose files may not grow past `limit` bytes (as on a full
+// disk: writes past it fail with EFBIG); true when the child's body returned true.
+bool underFileLimit(rlim_t limit, const std::function<bool()>& body) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    ::getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = limit;
+    ::setrlimit(RLIMIT_FSIZE, &r);
+    ::_exit(body() ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// A photo or GIF larger than the space left: an error, and neither the file nor its
+// temporary copy is left in the album.
+TEST_F(AlbumTest, AFullDiskGivesAnErrorAndLeavesNoPartialFile) {
+  ASSERT_TRUE(engine::Config::setOverride("capture.album_dir=" + (dir / "album").string()));
+  fs::create_directories(dir / "album");
+  const std::string big(200000, 'x');
+  EXPECT_TRUE(underFileLimit(50000, [&] {
+    auto r = Album::save(big, ".png");
+    return !r && r.error().find("too large") != std::string::npos;
+  }));
+  std::vector<Frame> frames(3);
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    frames[i].Width = 300;
+    frames[i].Height = 300;
+    frames[i].Data.resize(300 * 300);
+    for (std::size_t p = 0; p < frames[i].Data.size(); ++p)
+      frames[i].Data[p] = {static_cast<std::uint8_t>(p * 7 + i), static_cast<std::uint8_t>(p * 13), static_cast<std::uint8_t>(p / 300), 255};
+  }
+  ASSERT_TRUE(GifEncoder().encode(frames, (dir / "unlimited.gif").string()));
+  ASSERT_GT(fs::file_size(dir / "unlimited.gif"), 50000u) << "the GIF must be larger than the space left";
+  EXPECT_TRUE(underFileLimit(50000, [&] { return !GifEncoder().encode(frames, (dir / "album" / "x.gif").string()); }));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "album"), fs::directory_iterator()), 0);
 }
 
 }  // namespace

@@ -21,7 +21,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <cstdlib>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
@@ -79,6 +81,18 @@ class CameraTabTest : public ::testing::Test {
             engine::GameObject* root = master->root(0);
             for (std::size_t i = 0; i < root->childCount(); ++i) flashes += root->child(i)->name() == "flash";
             return flashes == 1 ? std::string() : "flash overlays: " + std::to_string(flashes);
+          });
+      // Files of this process may not grow past N bytes from now on, as on a full disk (0:
+      // no limit again); a write past the limit fails with EFBIG.
+      engine::Script::addCommand(
+          {.name = "filelimit", .usage = "N", .doc = "limit the size of written files", .frames = "0", .arity = 1},
+          [](const std::vector<std::string>& words) {
+            ::signal(SIGXFSZ, SIG_IGN);
+            rlimit r{};
+            ::getrlimit(RLIMIT_FSIZE, &r);
+            const long long n = std::stoll(words[0]);
+            r.rlim_cur = n > 0 ? static_cast<rlim_t>(n) : r.rlim_max;
+            return ::setrlimit(RLIMIT_FSIZE, &r) == 0 ? std::string() : std::string("setrlimit failed");
           });
       // Runs frames until the camera has finished a recording and its GIF (at most a minute).
       engine::Script::addCommand(
@@ -188,6 +202,24 @@ TEST_F(CameraTabTest, PhotoHasThePortraitAndWatermarkButNotTheCamera) {
   const auto* done = findIn(e, "master", "done");
   const auto* doneBefore = findIn(d, "master", "done");
   EXPECT_NE((*done)["rect"], (*doneBefore)["rect"]);
+}
+
+// A photo on a full disk: a card says why it was not kept, nothing is left in the album,
+// and the app goes on (the script runs to its end). The run is a child process: the file
+// limit holds for the whole process.
+TEST_F(CameraTabTest, AFullDiskGivesACardAndNoFile) {
+  const pid_t child = ::fork();
+  if (child == 0)
+    ::_exit(run(openCamera() + "filelimit 20000\npress " + kShutter + "\nframes 8\nfilelimit 0\ndump @/full.json\n"
+                "press master/master/panel/cancel\nwait 1\n"));
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::string said = dump("full.json").dump();
+  EXPECT_NE(said.find("Not saved: cannot write"), std::string::npos);
+  EXPECT_NE(said.find("File too large"), std::string::npos);
+  ASSERT_TRUE(fs::is_directory(dir / "album"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir / "album"), fs::directory_iterator()), 0);
 }
 
 // A frame dragged with the crop button (positions from the lower left) is the dragged
