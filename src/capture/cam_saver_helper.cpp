@@ -113,6 +113,12 @@ void CamSaverHelper::build(DressManager& dm) {
   Button* full = copyOfCancel(x, "fullButton", "crop");
   cropButton_ = Weak<Button>(crop);
   fullButton_ = Weak<Button>(full);
+  Button* clearOption = copyOfCancel(x, "clearButton", "clearbg");
+  Button* sizeOption = copyOfCancel(x, "sizeButton", "size2x");
+  clearButton_ = Weak<Button>(clearOption);
+  sizeButton_ = Weak<Button>(sizeOption);
+  clearOption->onClick.addListener([] { Prefs::setInt(CameraSave::kClearPref, CameraSave::photoClear() ? 0 : 1); });
+  sizeOption->onClick.addListener([] { Prefs::setInt(CameraSave::kScalePref, CameraSave::photoScale() > 1 ? 1 : 2); });
   shutter_ = Weak<Button>(shutter);
 
   // The capture frame, the shade around it and the border inside it, over everything of the
@@ -186,7 +192,8 @@ void CamSaverHelper::build(DressManager& dm) {
   CameraSave* cs = gameObject()->addComponent<CameraSave>();
   save_ = Weak<CameraSave>(cs);
   switch_ = Weak<Iris>(bar);
-  std::vector<GameObject*> controls{crop->gameObject(), full->gameObject()};
+  std::vector<GameObject*> controls{crop->gameObject(), full->gameObject(), clearOption->gameObject(),
+                                    sizeOption->gameObject()};
   if (bar) controls.push_back(bar->gameObject());
   controls.push_back(x->gameObject());
   cs->Init(frameImage, crop, full, shutter, controls, panel->getComponent<Image>(), &dm);
@@ -233,7 +240,26 @@ void CamSaverHelper::build(DressManager& dm) {
   pt.setSizeDelta({panelSize_.x, kBarHeight});
   RectTransform& xt = x->gameObject()->transform();
   xSize_ = xt.sizeDelta();
+  xPos_ = xt.anchoredPosition();
   xt.setSizeDelta({xSize_.x, kBarHeight});
+  // On the bar the cancel button is an icon like its neighbours, over the bar's full height.
+  const float anchorY = xt.anchorMin().y * kBarHeight;  // x is anchored at one height of the bar
+  xt.setAnchoredPosition({xPos_.x, kBarHeight / 2 - anchorY - (0.5f - xt.pivot().y) * kBarHeight});
+  if (Image* own = x->gameObject()->getComponent<Image>()) {
+    xPictureWasOn_ = own->enabled();
+    own->setEnabled(false);
+  }
+  for (Button* option : {clearOption, sizeOption}) {
+    RectTransform& ot = option->gameObject()->transform();
+    ot.setAnchors({0, 0.5f}, {0, 0.5f});
+    ot.setPivot({0.5f, 0.5f});
+    ot.setSizeDelta({kOptionSide, kOptionSide});
+    ot.setAnchoredPosition({option == clearOption ? kClearX : kSizeX, 0});
+    // A press shows the new state at once.
+    option->onClick.addListener([self = Weak<CamSaverHelper>(this)] {
+      if (self) self->showOptions(false);
+    });
+  }
 
   RectTransform& ct = crop->gameObject()->transform();
   ct.setAnchors(kCropAnchorMin, kCropAnchorMax);
@@ -262,6 +288,7 @@ void CamSaverHelper::photoMode() {
   img->setColor(Color::white());
   for (auto* b : {cropButton_.get(), fullButton_.get()})
     if (b) icon(b)->setColor(kPhotoIconColor);
+  showOptions(false);
 }
 
 void CamSaverHelper::gifMode() {
@@ -278,6 +305,18 @@ void CamSaverHelper::gifMode() {
   icon(shutter)->setSprite(picture("play"));
   for (auto* b : {cropButton_.get(), fullButton_.get()})
     if (b) icon(b)->setColor(kGifIconColor);
+  showOptions(true);
+}
+
+void CamSaverHelper::showOptions(bool gif) {
+  const std::pair<Button*, bool> options[] = {{clearButton_.get(), CameraSave::photoClear()},
+                                              {sizeButton_.get(), CameraSave::photoScale() > 1}};
+  for (const auto& [b, on] : options) {
+    if (!b) continue;
+    b->setInteractable(!gif);
+    if (auto* face = b->gameObject()->getComponent<Image>()) face->setEnabled(on && !gif);
+    icon(b)->setColor(gif ? kOptionIdleColor : on ? kPhotoIconColor : kOptionOffColor);
+  }
 }
 
 void CamSaverHelper::exit(DressManager* dm) {
@@ -293,7 +332,7 @@ void CamSaverHelper::exit(DressManager* dm) {
   }
   Button* shutter = shutter_.get();
   if (shutter) icon(shutter)->setSprite(shutterSprite_);
-  for (auto* b : {cropButton_.get(), fullButton_.get()})
+  for (auto* b : {cropButton_.get(), fullButton_.get(), clearButton_.get(), sizeButton_.get()})
     if (b) destroy(b->gameObject());
   if (crop_) destroy(crop_->gameObject());
   if (shade_) destroy(shade_.get());
@@ -329,7 +368,11 @@ void CamSaverHelper::exit(DressManager* dm) {
     panel->transform().setSizeDelta(panelSize_);
     panel->transform().setAnchoredPosition(panelPos_);
   }
-  if (x_) x_->gameObject()->transform().setSizeDelta(xSize_);
+  if (x_) {
+    x_->gameObject()->transform().setSizeDelta(xSize_);
+    x_->gameObject()->transform().setAnchoredPosition(xPos_);
+    if (auto* own = x_->gameObject()->getComponent<Image>()) own->setEnabled(xPictureWasOn_);
+  }
   if (GameObject* bar = switchFade_.get())
     if (auto* fade = bar->getComponent<CanvasGroup>()) {
       fade->setAlpha(0);

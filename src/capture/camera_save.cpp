@@ -5,6 +5,7 @@
 #include "engine/io/config.h"
 #include "engine/io/image_codec.h"
 #include "engine/io/paths.h"
+#include "engine/io/prefs.h"
 #include "engine/motion/routines.h"
 #include "engine/motion/tween.h"
 #include "engine/platform/input.h"
@@ -113,11 +114,21 @@ ImageData CameraSave::cropScreen(const ImageData& screen, Rect rect, bool keepAl
   return out;
 }
 
+int CameraSave::photoScale() {
+  const long long fallback = Config::getInt("capture.photo_scale", 1);
+  const long long scale = Prefs::hasKey(kScalePref) ? Prefs::getInt(kScalePref) : fallback;
+  return static_cast<int>(std::clamp(scale, 1LL, 4LL));
+}
+
+bool CameraSave::photoClear() {
+  return Prefs::hasKey(kClearPref) ? Prefs::getInt(kClearPref) != 0 : Config::getBool("capture.transparent", false);
+}
+
 ImageData CameraSave::shoot(Rect frame) {
   // A photo at a multiple of the window's size, or with a clear background, is drawn again
   // offscreen; otherwise the window's own frame is read.
-  const int scale = static_cast<int>(Config::getInt("capture.photo_scale", 1));
-  const bool clear = Config::getBool("capture.transparent", false);
+  const int scale = photoScale();
+  const bool clear = photoClear();
   if (scale <= 1 && !clear) return cropScreen(App::readScreen(), frame);
   auto shot = OffscreenShot::take(scale, clear);
   if (!shot) {

@@ -70,10 +70,16 @@ class CameraSave : public engine::ComponentT<CameraSave> {
   // from the top; the rectangle is rounded to whole pixels and cut to the picture. Opaque
   // unless `keepAlpha`.
   static engine::ImageData cropScreen(const engine::ImageData& screen, engine::Rect rect, bool keepAlpha = false);
-  // The photo of a frame (screen pixels from the lower left) as the settings ask:
-  // capture.photo_scale (a multiple of the window's size, drawn offscreen) and
-  // capture.transparent (no background picture or camera colour, alpha kept).
+  // The photo of a frame (screen pixels from the lower left) at photoScale() and with
+  // photoClear().
   static engine::ImageData shoot(engine::Rect frame);
+  // Photos at a multiple of the window's size (drawn offscreen) and without the background
+  // picture and camera colour (alpha kept): the camera bar's choice (stored settings
+  // kScalePref, kClearPref) when made, else capture.photo_scale and capture.transparent.
+  static constexpr const char* kScalePref = "camScale";
+  static constexpr const char* kClearPref = "camClear";
+  static int photoScale();
+  static bool photoClear();
 
   engine::Routine listenForCrop(engine::Weak<DressManager> dm);
   engine::Routine SaveImage();

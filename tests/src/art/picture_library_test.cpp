@@ -61,7 +61,7 @@ const std::map<std::string, Names>& builtInFolders() {
               "ic_eye", "ic_lash", "ic_brow", "ic_lips", "ic_nose", "ic_body", "ic_bangs",
               "ic_hair", "ic_clothes", "ic_hands", "ic_bg", "ic_xtra", "ic_effects", "tab_custom",
               "tab_photo", "tab_random", "tab_save", "tab_about", "appicon", "cross", "copy", "knob", "handle", "h_angle", "h_opacity", "card",
-              "sheet", "round", "plus", "globe", "motion", "palette", "tips", "pill", "shutter"}},
+              "sheet", "round", "plus", "globe", "motion", "palette", "tips", "pill", "shutter", "clearbg", "size2x"}},
       {"textures", {"Star", "Hart", "BN", "WaterfallTexture", "Water"}},
   };
   return folders;

@@ -204,6 +204,21 @@ TEST_F(CameraTabTest, PhotoHasThePortraitAndWatermarkButNotTheCamera) {
   EXPECT_NE((*done)["rect"], (*doneBefore)["rect"]);
 }
 
+// The camera bar's photo options: a clear background and twice the size, kept as stored
+// settings; the photo then has clear corners and twice the window's size.
+TEST_F(CameraTabTest, PhotoOptionsOnTheBarMakeAClearDoubleSizePhoto) {
+  ASSERT_EQ(run(openCamera() + "press master/master/panel/clearButton\npress master/master/panel/sizeButton\nframes 1\n"
+                "press " + kShutter + "\nframes 8\n"),
+            0);
+  const auto photos = album(".png");
+  ASSERT_EQ(photos.size(), 1u);
+  const engine::ImageData photo = load(photos[0]);
+  ASSERT_EQ(photo.width, 1080);
+  ASSERT_EQ(photo.height, 1920);
+  EXPECT_EQ(photo.rgba[(10 * 1080 + 10) * 4 + 3], 0) << "no background in the corner";
+  EXPECT_EQ(photo.rgba[(800 * 1080 + 540) * 4 + 3], 255) << "the face is opaque";
+}
+
 // A photo on a full disk: a card says why it was not kept, nothing is left in the album,
 // and the app goes on (the script runs to its end). The run is a child process: the file
 // limit holds for the whole process.
