@@ -121,15 +121,15 @@ void CamSaverHelper::build(DressManager& dm) {
   sizeOption->onClick.addListener([] { Prefs::setInt(CameraSave::kScalePref, CameraSave::photoScale() > 1 ? 1 : 2); });
   shutter_ = Weak<Button>(shutter);
 
-  // The capture frame, the shade around it and the border inside it, over everything of the
-  // menu's canvas but under the camera bar.
+  // The capture frame (a mask: what is inside it is clipped to it), the shade around it and
+  // the border inside it, over everything of the menu's canvas but under the camera bar.
   GameObject* sceneRoot = panel->parent();
   GameObject* frame = GameObject::create("crop", sceneRoot);
   frame->setSiblingIndex(0);
   frame->transform().setAnchors({0, 0}, {1, 1});
   frame->transform().setSizeDelta({0, 0});
   auto* frameImage = frame->addComponent<Image>();
-  frameImage->setColor(Color::clear());  // the frame only marks the rectangle; the shade darkens around it
+  frameImage->setColor(Color::black());  // the mask's shape; it is not drawn itself
   frameImage->setRaycastTarget(false);
   crop_ = Weak<Image>(frameImage);
   GameObject* shadeObject = GameObject::create("cropC", sceneRoot);
@@ -138,7 +138,7 @@ void CamSaverHelper::build(DressManager& dm) {
   shadeObject->transform().setSizeDelta({0, 0});
   auto* shade = shadeObject->addComponent<CropShade>();
   shade->frame = Weak<GameObject>(frame);
-  shade->build(kShadeColor);
+  shade->build(kShadeColor, frameImage);
   shade_ = Weak<GameObject>(shadeObject);
   GameObject* border = GameObject::create("border", frame);
   border->transform().setAnchors({0, 0}, {1, 1});

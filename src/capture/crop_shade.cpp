@@ -1,37 +1,80 @@
 #include "src/capture/crop_shade.h"
 
+#include "engine/gfx/material.h"
 #include "engine/ui/image.h"
+#include "engine/ui/mask.h"
 
 using namespace engine;
 
-void CropShade::build(Color color) {
-  static constexpr const char* kNames[4] = {"below", "above", "left", "right"};
-  for (int i = 0; i < 4; ++i) {
-    GameObject* bar = GameObject::create(kNames[i], gameObject());
-    bar->transform().setSizeDelta({0, 0});
-    auto* img = bar->addComponent<Image>();
-    img->setColor(color);
-    img->setRaycastTarget(false);
-    bars_[static_cast<std::size_t>(i)] = Weak<GameObject>(bar);
+namespace {
+
+// The frame: its own colour wherever it is opaque (the stencil takes that shape).
+constexpr const char* kMaskFragment = R"glsl(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  vec4 color = texture(_MainTex, v_uv) * v_color;
+  if (color.a < 0.001) discard;
+  fragColor = color;
+}
+)glsl";
+
+// The shade: _Color everywhere on the picture but inside _MaskRect (min x, min y, max x,
+// max y of the picture's own 0 to 1 coordinates).
+constexpr const char* kMaskedFragment = R"glsl(#version 300 es
+precision highp float;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform vec4 _MaskRect;
+out vec4 fragColor;
+void main() {
+  if (v_uv.x >= _MaskRect.x && v_uv.x < _MaskRect.z && v_uv.y >= _MaskRect.y && v_uv.y < _MaskRect.w) discard;
+  vec4 color = texture(_MainTex, v_uv) * v_color * _Color;
+  if (color.a < 0.001) discard;
+  fragColor = color;
+}
+)glsl";
+
+ShaderPtr shader(const char* name, const char* fragment) {
+  if (ShaderPtr s = Shader::find(name)) return s;
+  // Neither reads _Time: a kept frame redraws the shade only when the frame moves.
+  return Shader::define(name, Shader::uiVertexSource(), fragment);
+}
+
+}  // namespace
+
+void CropShade::build(Color color, Image* maskImage) {
+  Image* img = gameObject()->getComponent<Image>();
+  if (!img) img = gameObject()->addComponent<Image>();
+  img->setRaycastTarget(false);
+  auto material = Material::create(shader(kMaskedShader, kMaskedFragment));
+  material->setColor("_Color", color);
+  material->setVector("_MaskRect", {0, 0, 0, 0});
+  img->setMaterial(material);
+  shade_ = Weak<Image>(img);
+  if (maskImage) {
+    maskImage->setMaterial(Material::create(shader(kMaskShader, kMaskFragment)));
+    Mask* mask = maskImage->gameObject()->getComponent<Mask>();
+    if (!mask) mask = maskImage->gameObject()->addComponent<Mask>();
+    mask->showMaskGraphic = false;
   }
   follow();
 }
 
 void CropShade::follow() {
   GameObject* f = frame.get();
-  if (!f) return;
+  Image* img = shade_.get();
+  if (!f || !img || !img->material()) return;
   const Vec2 lo = f->transform().anchorMin(), hi = f->transform().anchorMax();
   if (lo == lastMin_ && hi == lastMax_) return;
   lastMin_ = lo;
   lastMax_ = hi;
-  const std::array<std::pair<Vec2, Vec2>, 4> places = {{
-      {{0, 0}, {1, lo.y}},        // below
-      {{0, hi.y}, {1, 1}},        // above
-      {{0, lo.y}, {lo.x, hi.y}},  // left
-      {{hi.x, lo.y}, {1, hi.y}},  // right
-  }};
-  for (std::size_t i = 0; i < 4; ++i)
-    if (GameObject* bar = bars_[i].get()) bar->transform().setAnchors(places[i].first, places[i].second);
+  img->material()->setVector("_MaskRect", {lo.x, lo.y, hi.x, hi.y});
 }
 
 void CropShade::lateUpdate() { follow(); }

@@ -242,12 +242,17 @@ TEST_F(CameraTabTest, AFullDiskGivesACardAndNoFile) {
 // flash.
 TEST_F(CameraTabTest, DraggedFrameAndTwoQuickShutters) {
   ASSERT_EQ(run(openCamera() + "press master/master/panel/cropButton\nframes 1\ndrag 430 250 110 800 0.5\nframes 2\n"
-                "dump @/drag.json\ntwoshots\nframes 10\n"),
+                "dump @/drag.json\nscreenshot @/drag.png\ntwoshots\nframes 10\n"),
             0);
   const nlohmann::json d = dump("drag.json");
   const auto& frame = findIn(d, "menu", "menu")->at("camera")["frame"];
   const float expected[] = {110, 250, 320, 550};
   for (int i = 0; i < 4; ++i) EXPECT_NEAR(frame[i].get<float>(), expected[i], 1.0f) << frame;
+  // The shade darkens the screen beside the frame and leaves the frame as the stage shows it.
+  const engine::ImageData shown = load(dir / "drag.png"), stage = load(dir / "stage.png");
+  EXPECT_GT(difference(shown, stage, 450, 300, 80, 400), 20);
+  EXPECT_GT(difference(shown, stage, 120, 820, 300, 100), 20);
+  EXPECT_LT(difference(shown, stage, 150, 400, 240, 80), 6);  // below the eyes, which follow the drag
   EXPECT_FALSE((*findIn(d, "menu", "panel"))["interactable"].get<bool>());
 }
 
