@@ -3,6 +3,8 @@
 #include "engine/base/log.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
+#include "engine/io/prefs.h"
+#include "src/capture/capture_texts.h"
 #include "src/lang/notification_manager.h"
 
 #include <cstdlib>
@@ -77,10 +79,10 @@ std::string Album::saveAndNotify(const std::string& bytes, const std::string& ex
   auto saved = save(bytes, extension);
   if (!saved) {
     engine::log::warn("capture not saved: {}", saved.error());
-    NotificationManager::notifyOrLog("Not saved: " + saved.error());
+    NotificationManager::notifyOrLog(CaptureTexts::notSaved(engine::Prefs::getInt("Lang"), saved.error()));
     return {};
   }
   engine::log::info("saved to {}", saved.value());
-  NotificationManager::notifyOrLog("Saved to " + saved.value());
+  NotificationManager::notifyOrLog(CaptureTexts::savedTo(engine::Prefs::getInt("Lang"), saved.value()));
   return saved.value();
 }

@@ -16,6 +16,7 @@
 #include "engine/ui/image.h"
 #include "src/assets/loading.h"
 #include "src/capture/album.h"
+#include "src/capture/capture_texts.h"
 #include "src/capture/cam_video.h"
 #include "src/capture/offscreen_shot.h"
 #include "src/dressup/dress_manager.h"
@@ -203,10 +204,10 @@ Routine CameraSave::SaveImage() {
   if (picture.width > 0 && picture.height > 0) {
     auto png = encodePng(picture);
     if (png) lastSaved = Album::saveAndNotify(std::string(png->begin(), png->end()), ".png");
-    else NotificationManager::notifyOrLog("Not saved: " + png.error());
+    else NotificationManager::notifyOrLog(CaptureTexts::notSaved(Prefs::getInt("Lang"), png.error()));
   } else {
     lastSaved.clear();
-    NotificationManager::notifyOrLog("Not saved: the frame is empty");
+    NotificationManager::notifyOrLog(CaptureTexts::notSaved(Prefs::getInt("Lang"), "the frame is empty"));
   }
   SeeEverything();
 }

@@ -9,6 +9,7 @@
 #include "engine/base/log.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
+#include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/motion/routines.h"
 #include "engine/scene/rect_transform.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/image.h"
 #include "src/assets/loading.h"
 #include "src/capture/album.h"
+#include "src/capture/capture_texts.h"
 #include "src/capture/cam_video.h"
 #include "src/capture/gif_encoder.h"
 #include "src/lang/notification_manager.h"
@@ -197,7 +199,7 @@ Routine CameraSave::saveT(Weak<CamVideo> cv, int w, int h) {
   if (state->ok) Saved(0, state->path);
   else {
     log::warn("GIF not made: {}", state->error);
-    NotificationManager::notifyOrLog("Not saved: " + state->error);
+    NotificationManager::notifyOrLog(CaptureTexts::notSaved(Prefs::getInt("Lang"), state->error));
     std::error_code ec;
     std::filesystem::remove(out, ec);
     if (Loading* ld = wl.get()) ld->stop();
@@ -217,7 +219,7 @@ Routine CameraSave::SaveVidFile() {
   auto bytes = readFile(vidPath, 512u << 20);
   log::info("SAVING GIF");
   if (bytes) lastSaved = Album::saveAndNotify(*bytes, ".gif");
-  else NotificationManager::notifyOrLog("Not saved: " + bytes.error());
+  else NotificationManager::notifyOrLog(CaptureTexts::notSaved(Prefs::getInt("Lang"), bytes.error()));
   std::error_code ec;
   std::filesystem::remove(vidPath, ec);
   if (!l) cleanUpRecording();  // without a loading ring nothing else ends the recording

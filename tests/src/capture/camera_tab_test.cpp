@@ -13,6 +13,8 @@
 #include "src/assets/loading.h"
 #include "src/capture/camera_save.h"
 
+#include "tests/support/contact_sheet.h"
+#include "tests/support/golden.h"
 #include "tests/support/vellory_app.h"
 
 #include <gif_lib.h>
@@ -51,13 +53,13 @@ class CameraTabTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir); }
 
   // Runs a script whose file names starting with "@/" are in the test's folder.
-  int run(std::string script) {
+  int run(std::string script, int width = 540, int height = 960) {
     for (std::size_t at; (at = script.find("@/")) != std::string::npos;) script.replace(at, 2, dir.string() + "/");
     std::ofstream(dir / "run.vs") << script;
     engine::AppOptions o;
     o.headless = true;
-    o.width = 540;
-    o.height = 960;
+    o.width = width;
+    o.height = height;
     o.seed = 5;
     o.scriptPath = (dir / "run.vs").string();
     o.dataDir = (dir / "data").string();
@@ -357,6 +359,30 @@ TEST_F(CameraTabTest, RenderSlotDrawsTheSlotAndRefusesAnEmptyOne) {
   std::stringstream said;
   said << std::ifstream(dir / "empty.txt").rdbuf();
   EXPECT_NE(said.str().find("slot 7 holds no portrait"), std::string::npos) << said.str();
+}
+
+// The camera tab as people see it, kept as one reviewed sheet (270 x 480 shots, left to
+// right): photo mode over the whole screen; a dragged frame with the shade around it and the
+// watermark clipped inside it; the card after a photo; GIF mode (amber crop icons, the photo
+// options dim); the recording with its red ring half full; then in Thai the photo mode and
+// the card after a photo.
+TEST_F(CameraTabTest, ShotsOfTheCameraMatchTheReviewedSheet) {
+  const std::string open = "frames 2\ndoubletap 135 288\nwait 1\npress menu/menu/panel/photo\nwait 1\n";
+  const std::string card = "press " + std::string(kShutter) + "\nframes 12\n";
+  const std::string ok = "press stage/Overlay/top2/notification(Clone)/ok\nframes 8\n";
+  ASSERT_EQ(run("pref int intro 1\n" + open + "screenshot @/s1.png\npress master/master/panel/cropButton\nframes 1\n"
+                "drag 215 125 55 400 0.5\nframes 2\nscreenshot @/s2.png\n" + card + "screenshot @/s3.png\n" + ok +
+                "press master/master/panel/fullButton\nframes 2\npress master/master/panel/remove/Iris/right\nframes 2\n"
+                "screenshot @/s4.png\npress " + kShutter + "\nframes 30\nscreenshot @/s5.png\n",
+                270, 480),
+            0);
+  fs::remove_all(dir / "data");
+  ASSERT_EQ(run("pref int intro 1\npref int Lang 5\n" + open + "screenshot @/s6.png\n" + card + "screenshot @/s7.png\n", 270, 480), 0);
+  std::vector<std::string> shots;
+  for (int i = 1; i <= 7; ++i) shots.push_back((dir / ("s" + std::to_string(i) + ".png")).string());
+  auto sheet = vellory::test::contactSheet(shots, 7, 270, 480);
+  ASSERT_TRUE(sheet) << sheet.error();
+  EXPECT_TRUE(vellory::test::matchesReviewedPicture(*sheet, std::string(VELLORY_TEST_DATA_DIR) + "/capture/camera_sheet.png"));
 }
 
 }  // namespace
