@@ -96,6 +96,8 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
     return makeError("cannot create an OpenGL 3.3 or OpenGL ES 3.0 context (" + failures + ")");
   }
 
+  const char* present = std::getenv(AppIdentity::current().variable("PRESENT").c_str());
+  const bool partial = !present || std::string_view(present) != "swap";
   if (options.headless) {
     SDL_GL_SetSwapInterval(0);
     // A driver that scales anyway gets the window resized until the pixels match.
@@ -106,10 +108,12 @@ Result<std::unique_ptr<Window>> Window::create(const WindowOptions& options) {
                         static_cast<int>(static_cast<long long>(options.width) * options.width / w),
                         static_cast<int>(static_cast<long long>(options.height) * options.height / h));
     }
+    // SDL's offscreen driver draws into an EGL pbuffer, which a swap leaves as it is.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    window->pbuffer_ = partial && driver && std::string_view(driver) == "offscreen";
   } else {
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);  // no adaptive sync: plain vertical sync
-    const char* present = std::getenv(AppIdentity::current().variable("PRESENT").c_str());
-    if (!present || std::string_view(present) != "swap") window->surface_ = detail::GlxSurface::find(window->window_);
+    if (partial) window->surface_ = detail::GlxSurface::find(window->window_);
     if (window->surface_) {
       log::info("frames are shown {}", window->surface_->knowsBufferAge() ? "by swaps that tell the back buffer's age"
                                                                           : "in parts, from a back buffer kept");
@@ -126,14 +130,14 @@ Window::~Window() {
 
 void Window::swap() {
   SDL_GL_SwapWindow(window_);
-  backBufferKept_ = false;
+  backBufferKept_ = pbuffer_;
 }
 
 // Buffer age wins where both are offered: a swap is the driver's own fast way to the screen.
 int Window::backBufferAge() const {
-  if (!surface_) return -1;
-  if (surface_->knowsBufferAge()) return surface_->bufferAge();
-  return backBufferKept_ ? 1 : 0;
+  if (surface_ && surface_->knowsBufferAge()) return surface_->bufferAge();
+  if (surface_ || pbuffer_) return backBufferKept_ ? 1 : 0;
+  return -1;
 }
 
 void Window::present(int x, int y, int width, int height) {

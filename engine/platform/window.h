@@ -48,8 +48,9 @@ class Window {
   void swap();
   // How many frames ago the back buffer's pixels were drawn, so that a frame need only
   // repair what changed since: 1 when the window shows parts of a back buffer it keeps
-  // (GLX_MESA_copy_sub_buffer), the driver's answer with GLX_EXT_buffer_age (0: unknown
-  // pixels), -1 when nothing is known (headless, other drivers, or <PREFIX>_PRESENT=swap in
+  // (GLX_MESA_copy_sub_buffer) or draws into a buffer no swap replaces (headless on SDL's
+  // offscreen driver: an EGL pbuffer), the driver's answer with GLX_EXT_buffer_age (0:
+  // unknown pixels), -1 when nothing is known (other drivers, or <PREFIX>_PRESENT=swap in
   // the environment): then frames are drawn elsewhere and copied whole.
   int backBufferAge() const;
   // Shows the frame: only the given part of the back buffer (drawable pixels, origin at the
@@ -75,7 +76,8 @@ class Window {
   bool gles_ = false;
   bool headless_ = false;
   std::unique_ptr<detail::GlxSurface> surface_;
-  bool backBufferKept_ = false;  // a part-showing window's back buffer holds the last frame
+  bool pbuffer_ = false;         // headless: the drawable is a pbuffer, kept across swaps
+  bool backBufferKept_ = false;  // the back buffer holds the last frame shown
 };
 
 }  // namespace engine

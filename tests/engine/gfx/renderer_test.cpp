@@ -294,6 +294,42 @@ TEST_P(RendererTest, FramesRepairedInTheirBufferMatchWholeFrames) {
   }
 }
 
+// A headless window draws into a buffer that its swaps leave alone: frames repaired in it
+// show the same pictures as whole frames.
+TEST_P(RendererTest, AHeadlessWindowKeepsItsPixelsAcrossSwaps) {
+  const float places[] = {4, 40, 40, 12, 30};
+  const auto scene = [](float x) {
+    DrawList list;
+    addQuad(list, {4, 4, 20, 20}, Color(1, 0, 0, 1));
+    addQuad(list, {x, 30, 16, 16}, Color(1, 1, 1, 0.5f));
+    return list;
+  };
+  const RenderTargetPtr reference = RenderTarget::create(kSize, kSize);
+  std::vector<ImageData> want;
+  for (float x : places) {
+    const DrawList list = scene(x);
+    FrameDescription frame;
+    frame.target = reference.get();
+    frame.drawList = &list;
+    renderer_->render(frame);
+    want.push_back(renderer_->readPixels(reference.get(), kSize, kSize));
+  }
+  EXPECT_EQ(window_->backBufferAge(), 0) << "nothing drawn yet";
+  for (std::size_t i = 0; i < std::size(places); ++i) {
+    const DrawList list = scene(places[i]);
+    FrameDescription frame;
+    frame.width = kSize;
+    frame.height = kSize;
+    frame.drawList = &list;
+    frame.retained = true;
+    frame.backBufferAge = window_->backBufferAge();
+    renderer_->render(frame);
+    EXPECT_EQ(renderer_->readPixels(nullptr, kSize, kSize).rgba, want[i].rgba) << "frame " << i;
+    window_->present(0, 0, kSize, kSize);
+    EXPECT_EQ(window_->backBufferAge(), 1);
+  }
+}
+
 // Parts of earlier pictures under a later opaque one are left out: the same picture, fewer
 // pixels shaded. Beneath it: a textured gradient, a masked draw and a mirrored quad.
 TEST_P(RendererTest, OpaquePicturesHideWhatLiesBeneathWithoutChangingThePicture) {
