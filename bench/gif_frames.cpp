@@ -68,6 +68,9 @@ Recording record() {
 
 const Recording& portraitRecording() {
   static const Recording recording = record();
+  // The frames and every encoder's output go when the benchmarks end.
+  static const bool removedAtExit = [] { return std::atexit([] { fs::remove_all(recording.folder); }) == 0; }();
+  (void)removedAtExit;
   return recording;
 }
 
