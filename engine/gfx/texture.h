@@ -74,6 +74,12 @@ class Texture {
   std::optional<float> tone() const;
   // True while the CPU side holds no pixels (a deferred texture not read back).
   bool isDeferred() const { return static_cast<bool>(source_) && !kept_; }
+  // Where a deferred texture's pixels come from (safe to call on worker threads); empty for
+  // textures made from pixels.
+  const PixelSource& pixelSource() const { return source_; }
+  // The small copy of this texture that thumbnail.h makes, kept with the texture so that
+  // it is made once however often it is shown.
+  std::shared_ptr<Texture>& thumbnailSlot() const { return thumbnail_; }
   // Replaces the pixels; the renderer uploads them again before the next draw. Ignored (with
   // a warning) on a render texture, whose pixels live on the GPU.
   void setImage(ImageData image);
@@ -127,6 +133,7 @@ class Texture {
   mutable ImageData staged_;                   // bottom row first, between upload calls
   mutable std::future<Fetched> pending_;      // a prefetch on its way
   mutable std::optional<Shape> cover_;
+  mutable std::shared_ptr<Texture> thumbnail_;
   std::uint64_t id_;
   std::uint32_t version_ = 1;
   bool renderTexture_ = false;

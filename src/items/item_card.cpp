@@ -2,6 +2,7 @@
 
 #include "engine/gfx/image_mesh.h"
 #include "engine/gfx/texture.h"
+#include "engine/gfx/thumbnail.h"
 
 using namespace engine;
 
@@ -15,7 +16,7 @@ void ItemCard::update() {
   // Without a picture the image draws a plain fill of its tint.
   const Color tint = picture->color();
   float lightness = 0.2126f * tint.r + 0.7152f * tint.g + 0.0722f * tint.b;
-  if (const Sprite* sprite = picture->sprite().get(); sprite && sprite->texture) {
+  if (const Sprite* sprite = picture->shownSprite().get(); sprite && sprite->texture) {
     const std::optional<float> tone = sprite->texture->tone();
     if (!tone) return;  // not decoded yet: keep the tone until it is
     lightness *= *tone;
@@ -36,13 +37,27 @@ void ItemCard::populateMesh(MeshOut& out, const Mat4& world, Color tint) const {
     buildSimpleMesh(in, out);
 }
 
+const SpritePtr& ItemPicture::shownSprite() const {
+  if (type() != Type::Simple) return sprite();
+  if (shownFor_ != sprite()) {
+    shownFor_ = sprite();
+    shown_ = thumbnailOf(sprite(), kShownSide);
+  }
+  return shown_;
+}
+
+const Texture* ItemPicture::mainTexture() const {
+  const SpritePtr& shown = shownSprite();
+  return shown && shown->texture ? shown->texture.get() : Image::mainTexture();
+}
+
 void ItemPicture::populateMesh(MeshOut& out, const Mat4& world, Color tint) const {
   if (type() != Type::Simple) {
     Image::populateMesh(out, world, tint);
     return;
   }
   ImageMeshInput in;
-  in.sprite = sprite().get();
+  in.sprite = shownSprite().get();
   Rect r = transform().rect();
   const float pad = std::min(inset, std::min(r.width, r.height) * 0.25f);
   r.x += pad;

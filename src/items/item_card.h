@@ -33,9 +33,19 @@ class ItemPicture : public engine::ComponentT<ItemPicture, engine::Image> {
   static constexpr const char* kTypeName = "ItemPicture";
   // Canvas units between the card's edge and the fitted picture.
   float inset = 14.0f;
-  // A simple picture draws fitted and inset; the sliced and tiled looks of special buttons
-  // draw as an Image does.
+  // Longest side, in pixels, of the small copy a simple picture is drawn from (a card shows
+  // it at 130 canvas units): the full picture is neither decoded into memory nor uploaded
+  // for the button.
+  static constexpr int kShownSide = 192;
+  // A simple picture draws fitted and inset from its small copy; the sliced and tiled looks
+  // of special buttons draw as an Image does.
   void populateMesh(engine::MeshOut& out, const engine::Mat4& world, engine::Color tint) const override;
+  const engine::Texture* mainTexture() const override;
+  // The sprite the button draws: the small copy of a simple picture, else the picture.
+  const engine::SpritePtr& shownSprite() const;
   // Presses anywhere on the card count.
   bool raycast(engine::Vec2 screenPoint) const override { return Graphic::raycast(screenPoint); }
+
+ private:
+  mutable engine::SpritePtr shownFor_, shown_;  // the small copy and the picture it is of
 };
