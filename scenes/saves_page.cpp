@@ -205,8 +205,9 @@ void buildSavesPage(SaveManager* sm, GameObject* page) {
   grid->spacing = {12, 12};
   grid->constraint = GridLayoutGroup::Constraint::FixedColumnCount;
   grid->constraintCount = 3;
-  grid->childAlignment = ChildAlignment::UpperCenter;
-  grid->padding = {0, 0, 6, 6};
+  // From the left edge of the save control, so that a slot keeps its place as others come.
+  grid->childAlignment = ChildAlignment::UpperLeft;
+  grid->padding = {10, 10, 6, 6};
   list->addComponent<ContentSizeFitter>()->verticalFit = ContentSizeFitter::FitMode::PreferredSize;
   rect->setViewport(viewport);
   rect->setContent(list);
