@@ -79,7 +79,7 @@ TEST_F(ItemOptionsTest, TouchingASliderWithoutMovingItLeavesThePortraitAsItWas) 
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     press(c.picture(*fm), c.kind);
-    const std::string pressed = portrait();
+    const std::string pressed = portrait(Digits::Exact);
     std::vector<Slider*> all = controls();
     EXPECT_FALSE(all.empty());
     for (Slider* s : all) {
@@ -87,7 +87,7 @@ TEST_F(ItemOptionsTest, TouchingASliderWithoutMovingItLeavesThePortraitAsItWas) 
       if (c.kind == itemType::mole && s == opacitySlider()) continue;
       s->onValueChanged.invoke(s->value());
     }
-    EXPECT_EQ(portrait(), pressed);
+    EXPECT_EQ(portrait(Digits::Exact), pressed);
     cancelPanel();
   }
 }
