@@ -99,7 +99,9 @@ void LoadUI::TurnOn(int p, SaveManager* sm, NotesUI* notesU, Button* caller) {
                                SlotTransfer::exportFileName(Prefs::getString("SAVE" + std::to_string(p)), p);
       std::string notes;
       const engine::Status done = SlotTransfer::exportSlot(p, file, &notes);
-      NotificationManager::notifyOrLog(done ? "Saved to " + file : "Not exported: " + done.error());
+      const int language = Prefs::getInt("Lang");
+      NotificationManager::notifyOrLog(done ? SaveTexts::exportedTo(language, file)
+                                            : SaveTexts::notExported(language, done.error()));
     });
   }
   if (Button* b = SavePanel::button(o->find("import"))) {
@@ -124,13 +126,13 @@ void LoadUI::ImportFile(const std::string& path, SaveManager* sm) {
   if (path.empty()) return;
   const engine::Result<int> slot = SlotTransfer::importSlot(path);
   if (!slot) {
-    NotificationManager::notifyOrLog("Not imported: " + slot.error());
+    NotificationManager::notifyOrLog(SaveTexts::notImported(Prefs::getInt("Lang"), slot.error()));
     return;
   }
   const std::string name = Prefs::getString("SAVE" + std::to_string(*slot));
   if (sm) sm->InstantiateButton(name, *slot);
   TurnOff();
-  NotificationManager::notifyOrLog("Imported \"" + name + "\"");
+  NotificationManager::notifyOrLog(SaveTexts::imported(Prefs::getInt("Lang"), name));
 }
 
 void LoadUI::TurnOff() {

@@ -48,6 +48,18 @@ constexpr Rows<4> kControls = {{
     {"저장", "삭제", "내보내기", "가져오기"},
 }};
 
+// Card openings: saved to, not exported, imported, not imported.
+constexpr Rows<4> kCards = {{
+    {"Saved to ", "Not exported: ", "Imported ", "Not imported: "},
+    {"已保存到 ", "未导出: ", "已导入 ", "未导入: "},
+    {"保存先: ", "書き出せませんでした: ", "読み込みました: ", "読み込めませんでした: "},
+    {"Сохранено в ", "Не экспортировано: ", "Импортировано: ", "Не импортировано: "},
+    {"Guardado en ", "No se exportó: ", "Importado ", "No se importó: "},
+    {"บันทึกไว้ที่ ", "ส่งออกไม่สำเร็จ: ", "นำเข้าแล้ว ", "นำเข้าไม่สำเร็จ: "},
+    {"Enregistré dans ", "Non exporté : ", "Importé ", "Non importé : "},
+    {"저장 위치: ", "내보내지 못했습니다: ", "가져왔습니다: ", "가져오지 못했습니다: "},
+}};
+
 template <std::size_t N>
 const std::array<std::string_view, N>& row(const Rows<N>& rows, int lang) {
   return rows[static_cast<std::size_t>(VLRLang::effectiveLanguage(lang))];
@@ -70,5 +82,10 @@ std::string saveLabel(int lang) { return std::string(row(kControls, lang)[0]); }
 std::string deleteLabel(int lang) { return std::string(row(kControls, lang)[1]); }
 std::string exportLabel(int lang) { return std::string(row(kControls, lang)[2]); }
 std::string importLabel(int lang) { return std::string(row(kControls, lang)[3]); }
+
+std::string exportedTo(int lang, const std::string& path) { return std::string(row(kCards, lang)[0]) + path; }
+std::string notExported(int lang, const std::string& reason) { return std::string(row(kCards, lang)[1]) + reason; }
+std::string imported(int lang, const std::string& name) { return std::string(row(kCards, lang)[2]) + "\"" + name + "\""; }
+std::string notImported(int lang, const std::string& reason) { return std::string(row(kCards, lang)[3]) + reason; }
 
 }  // namespace SaveTexts

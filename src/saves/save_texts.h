@@ -27,4 +27,11 @@ std::string deleteLabel(int lang);
 std::string exportLabel(int lang);
 std::string importLabel(int lang);
 
+// The cards after an export or an import. The path, the name and the reason come from the
+// system and stay as they are.
+std::string exportedTo(int lang, const std::string& path);     // "Saved to PATH"
+std::string notExported(int lang, const std::string& reason);  // "Not exported: REASON"
+std::string imported(int lang, const std::string& name);       // "Imported "NAME""
+std::string notImported(int lang, const std::string& reason);  // "Not imported: REASON"
+
 }  // namespace SaveTexts

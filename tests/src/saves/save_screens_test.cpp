@@ -188,6 +188,12 @@ TEST_F(SaveScreensTest, ImportTakesAFileInAsANewSlotAndRefusesADamagedOne) {
   EXPECT_EQ(label(slot(1)), "Mia");
   EXPECT_EQ(Prefs::getString("1ir"), Prefs::getString("0ir"));
   EXPECT_FALSE(SavePanel::isOpen(sm->lu->gameObject()));
+  EXPECT_EQ(cards().back(), "Imported \"Mia\"");
+
+  // The cards speak the language in force.
+  Prefs::setInt("Lang", 2);
+  import(bad);
+  EXPECT_EQ(cards().back().rfind("読み込めませんでした: ", 0), 0u) << cards().back();
 }
 
 TEST_F(SaveScreensTest, PanelsSpeakTheLanguageInForce) {
