@@ -175,14 +175,18 @@ void ShopItem::HidePrice() {
 
 // ---- the press behaviour and decorations ----
 
+SpritePtr ShopItem::EffectPicture(itemType i) {
+  if (i == itemType::wdEluxeScript) return Resources::load("textures", "Water");
+  if (i == itemType::wfFallScript)
+    if (SpritePtr fall = Resources::load("textures", "WaterfallTexture"))
+      return Sprite::fromTexture(fall->texture, "WaterfallTexture");
+  return nullptr;
+}
+
 void ShopItem::Helper(const SpritePtr& smth, itemType i, DressManager* dm, Button* b, float delay, bool activate) {
   // Water and waterfall come without a picture of their own: the button shows one made for
   // them, and the press puts that picture on (without one, faceSet changes nothing).
-  SpritePtr shown = smth;
-  if (!shown && i == itemType::wdEluxeScript) shown = Resources::load("textures", "Water");
-  if (!shown && i == itemType::wfFallScript)
-    if (SpritePtr fall = Resources::load("textures", "WaterfallTexture"))
-      shown = Sprite::fromTexture(fall->texture, "WaterfallTexture");
+  const SpritePtr shown = smth ? smth : EffectPicture(i);
   SetUpButton(b, shown, i, dm, delay);
   Image* img = image();
   Weak<Image> weakImage(img);

@@ -23,6 +23,7 @@
 #include "src/core/kind_registry.h"
 #include "src/core/vlr_utils.h"
 #include "src/dressup/dress_manager.h"
+#include "src/items/shop_item.h"
 #include "src/effects/color_fx.h"
 #include "src/effects/four_gradient.h"
 #include "src/effects/glitch.h"
@@ -285,7 +286,11 @@ engine::SpritePtr SaveManager::getLegacySprite(ResourcesManager* rm, itemType it
     auto s = engine::Sprite::fromTexture(engine::Texture::white(), std::string(kinds::of(it).key()), {0.5f, 0.5f});
     return s;
   }
-  return rm->getSprite(it, h[0]);
+  if (engine::SpritePtr s = rm->getSprite(it, h[0])) return s;
+  // Water is saved under the picture its button puts on, the waterfall (an effect record)
+  // under " ": both come back with that picture.
+  engine::SpritePtr effect = ShopItem::EffectPicture(it);
+  return effect && (effect->name == h[0] || h[0] == " ") ? effect : nullptr;
 }
 
 namespace {

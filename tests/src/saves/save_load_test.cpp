@@ -8,6 +8,8 @@
 #include "engine/ui/label.h"
 #include "engine/fx/particle_system.h"
 #include "tests/support/captured_log.h"
+#include "src/effects/waterfall_script.h"
+#include "src/items/shop_item.h"
 
 #include <chrono>
 #include <sys/stat.h>
@@ -96,6 +98,38 @@ TEST_F(SaveLoadTest, RecordsOfEarlierVersions) {
   load(17, {{"eb", "eb2|10,20,30|7"}});
   EXPECT_TRUE(near(fm->getImage("eb")->color(), bytes(10, 20, 30)));
   EXPECT_TRUE(near(fm->getImage("eb2")->color(), bytes(1, 2, 3)));
+}
+
+// Water and waterfall are saved under the picture their button puts on; a load finds it and
+// gives back their colour.
+TEST_F(SaveLoadTest, WaterAndWaterfallComeBackWithTheirColour) {
+  const struct {
+    itemType kind;
+    const char* key;
+  } cases[] = {{itemType::wdEluxeScript, "wd"}, {itemType::wfFallScript, "wf"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    fm->faceSet(ShopItem::EffectPicture(c.kind), c.kind);
+    frames(2);
+    engine::Image* f = fm->getImage(c.key);
+    ASSERT_NE(f, nullptr);
+    const engine::Color colour = bytes(50, 132, 255);
+    if (auto* fall = f->getComponent<WaterfallScript>()) fall->LightColor = colour;
+    else f->setColor(colour);
+    const int slot = SaveManager::getNext();
+    save("wet", slot);
+    fm->Remove(c.key);
+    frames(2);
+    ASSERT_EQ(fm->getImage(c.key), nullptr);
+    sm->Load(slot);
+    frames(2);
+    engine::Image* back = fm->getImage(c.key);
+    ASSERT_NE(back, nullptr);
+    const auto* fall = back->getComponent<WaterfallScript>();
+    EXPECT_TRUE(near(fall ? fall->LightColor : back->color(), colour));
+    fm->Remove(c.key);
+    frames(2);
+  }
 }
 
 TEST_F(SaveLoadTest, AMoleGrowsByItsOffsetOverItsPicturesSize) {
