@@ -33,6 +33,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 using namespace engine;
@@ -144,19 +145,25 @@ void BM_PanelStrip(benchmark::State& state) {
 }
 BENCHMARK(BM_PanelStrip)->Unit(benchmark::kMicrosecond);
 
-// 48 frames (two seconds) of dragging the hue slider from one end to the other.
-void BM_PanelHueDrag48Frames(benchmark::State& state) {
-  PanelStage stage;
-  if (!stage.open(state)) return;
-  Slider* hue = stage.cpa->slider(0);
+// 48 frames (two seconds), each updated and drawn, `move(i)` before frame i (none for a
+// still baseline); the counter gives the time a frame.
+void run48Frames(benchmark::State& state, PanelStage& stage, const std::function<void(int)>& move) {
   for (auto _ : state)
     for (int i = 0; i < 48; ++i) {
-      hue->setValue(static_cast<float>(i) / 47.0f);
+      if (move) move(i);
       stage.frame();
       stage.draw();
     }
   state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
                                                             benchmark::Counter::kInvert);
+}
+
+// Dragging the hue slider from one end to the other.
+void BM_PanelHueDrag48Frames(benchmark::State& state) {
+  PanelStage stage;
+  if (!stage.open(state)) return;
+  Slider* hue = stage.cpa->slider(0);
+  run48Frames(state, stage, [hue](int i) { hue->setValue(static_cast<float>(i) / 47.0f); });
 }
 BENCHMARK(BM_PanelHueDrag48Frames)->Unit(benchmark::kMillisecond);
 
@@ -164,13 +171,7 @@ BENCHMARK(BM_PanelHueDrag48Frames)->Unit(benchmark::kMillisecond);
 void BM_PanelStill48Frames(benchmark::State& state) {
   PanelStage stage;
   if (!stage.open(state)) return;
-  for (auto _ : state)
-    for (int i = 0; i < 48; ++i) {
-      stage.frame();
-      stage.draw();
-    }
-  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  run48Frames(state, stage, nullptr);
 }
 BENCHMARK(BM_PanelStill48Frames)->Unit(benchmark::kMillisecond);
 
@@ -190,14 +191,7 @@ void BM_EyeShapeDrag48Frames(benchmark::State& state) {
   PanelStage stage;
   if (!stage.open(state)) return;
   Slider* apart = eyeApartSlider(stage);
-  for (auto _ : state)
-    for (int i = 0; i < 48; ++i) {
-      apart->setValue(-1.0f + 2.0f * static_cast<float>(i) / 47.0f);
-      stage.frame();
-      stage.draw();
-    }
-  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  run48Frames(state, stage, [apart](int i) { apart->setValue(-1.0f + 2.0f * static_cast<float>(i) / 47.0f); });
 }
 BENCHMARK(BM_EyeShapeDrag48Frames)->Unit(benchmark::kMillisecond);
 
@@ -206,13 +200,7 @@ void BM_EyeShapeStill48Frames(benchmark::State& state) {
   PanelStage stage;
   if (!stage.open(state)) return;
   eyeApartSlider(stage);
-  for (auto _ : state)
-    for (int i = 0; i < 48; ++i) {
-      stage.frame();
-      stage.draw();
-    }
-  state.counters["msPerFrame"] = benchmark::Counter(48, benchmark::Counter::kIsIterationInvariantRate |
-                                                            benchmark::Counter::kInvert);
+  run48Frames(state, stage, nullptr);
 }
 BENCHMARK(BM_EyeShapeStill48Frames)->Unit(benchmark::kMillisecond);
 

@@ -8,20 +8,6 @@ using namespace engine;
 
 namespace {
 
-// The frame: its own colour wherever it is opaque (the stencil takes that shape).
-constexpr const char* kMaskFragment = R"glsl(#version 300 es
-precision highp float;
-in vec2 v_uv;
-in vec4 v_color;
-uniform sampler2D _MainTex;
-out vec4 fragColor;
-void main() {
-  vec4 color = texture(_MainTex, v_uv) * v_color;
-  if (color.a < 0.001) discard;
-  fragColor = color;
-}
-)glsl";
-
 // The shade: _Color everywhere on the picture but inside _MaskRect (min x, min y, max x,
 // max y of the picture's own 0 to 1 coordinates).
 constexpr const char* kMaskedFragment = R"glsl(#version 300 es
@@ -58,7 +44,9 @@ void CropShade::build(Color color, Image* maskImage) {
   img->setMaterial(material);
   shade_ = Weak<Image>(img);
   if (maskImage) {
-    maskImage->setMaterial(Material::create(shader(kMaskShader, kMaskFragment)));
+    // The frame draws as any interface picture does (its opaque shape is what the stencil
+    // takes).
+    maskImage->setMaterial(Material::create(shader(kMaskShader, Shader::uiDefault()->fragmentSource().c_str())));
     Mask* mask = maskImage->gameObject()->getComponent<Mask>();
     if (!mask) mask = maskImage->gameObject()->addComponent<Mask>();
     mask->showMaskGraphic = false;

@@ -6,6 +6,7 @@
 
 #include "engine/io/prefs.h"
 #include "src/saves/save_manager.h"
+#include "tests/src/saves/whole_slots.h"
 #include "tests/support/engine_reset.h"
 
 #include <gtest/gtest.h>
@@ -30,17 +31,11 @@ namespace {
 
 constexpr int kFolders = 10, kKillsEach = 3, kSaves = 300;
 
-// The iris colour save k wears, as `wear` takes it and as the record writes it.
-int red(int k) { return k % 251; }
-int green(int k) { return k / 251 % 251; }
-
 std::string script() {
   std::ostringstream s;
   s << "pref int intro 1\npref int motion 1\nframes 1\ndoubletap 135 420\nwait 0.3\n";
-  char colour[8];
   for (int k = 1; k <= kSaves; ++k) {
-    std::snprintf(colour, sizeof colour, "#%02x%02x07", red(k), green(k));
-    s << "wear iris ir1 " << colour << "\n";
+    s << "wear iris ir1 " << vellory::test::colourCodeOfSave(k) << "\n";
     // Every third save rewrites slot 0 (its name stays); the others add a slot.
     s << (k % 3 == 0 ? std::string("update 0") : "save k" + std::to_string(k)) << "\n";
   }
@@ -114,22 +109,8 @@ TEST(SaveKillBinaryTest, KillsDuringASaveLoopLeaveEverySlotWholeAndOfOneSave) {
       ++kills;
       vellory::test::resetEngine();
       ASSERT_TRUE(engine::Prefs::open((dir / ("data" + std::to_string(f)) / "settings.sqlite").string()));
-      const int count = engine::Prefs::getInt("SAVEn", 0);
-      for (int n = 0; n < count; ++n) {
-        const std::string p = std::to_string(n);
-        ASSERT_TRUE(SaveManager::occupied(n)) << "slot " << n << " below the counter has no name";
-        for (const char* face : SaveManager::kFaceEntries) EXPECT_TRUE(engine::Prefs::hasKey(p + face)) << p << face;
-        for (const char* key : {"w_", "bg", "t_"}) EXPECT_TRUE(engine::Prefs::hasKey(p + key)) << p << key;
-        const std::vector<std::string> iris = SaveManager::fields(engine::Prefs::getString(p + "ir"));
-        ASSERT_GE(iris.size(), 4u) << p << "ir";
-        if (n == 0) continue;  // rewritten in place: any of its saves
-        const int k = std::stoi(engine::Prefs::getString("SAVE" + p).substr(1));
-        EXPECT_EQ(SaveManager::ColorToString(SaveManager::convertAt(iris, 1, {})),
-                  SaveManager::ColorToString(engine::Color::fromBytes(static_cast<std::uint8_t>(red(k)),
-                                                                      static_cast<std::uint8_t>(green(k)), 7)))
-            << "slot " << n << " mixes two saves";
-      }
-      EXPECT_FALSE(engine::Prefs::hasKey(std::to_string(count) + "ir")) << "records above the counter";
+      int count = 0;
+      ASSERT_NO_FATAL_FAILURE(vellory::test::expectWholeSlots(count));
       EXPECT_GE(count, seen[f]) << "a saved slot was lost";
       seen[f] = count;
       engine::Prefs::close();

@@ -6,6 +6,7 @@
 #include "engine/base/log.h"
 #include "tests/engine/io/kill_child.h"
 #include "tests/src/saves/save_fixture.h"
+#include "tests/src/saves/whole_slots.h"
 
 #include <chrono>
 #include <random>
@@ -13,9 +14,7 @@
 
 namespace {
 
-// The left iris colour of save k, as the record writes it.
-engine::Color colourOf(int k) { return engine::Color::fromBytes(static_cast<std::uint8_t>(k % 251), static_cast<std::uint8_t>(k / 251 % 251), 7); }
-std::string colourText(int k) { return SaveManager::ColorToString(colourOf(k)); }
+using vellory::test::colourOfSave;
 
 TEST_F(SaveFixture, KillsDuringASaveLoopLeaveEverySlotWholeAndOfOneSave) {
   const std::string store = (dir / "settings.sqlite").string();
@@ -32,7 +31,7 @@ TEST_F(SaveFixture, KillsDuringASaveLoopLeaveEverySlotWholeAndOfOneSave) {
           if (!engine::Prefs::open(store)) ::_exit(4);
           ready();
           for (int k = engine::Prefs::getInt("SAVEn", 0) + 1;; ++k) {
-            fm->leftE[1]->setColor(colourOf(k));
+            fm->leftE[1]->setColor(colourOfSave(k));
             // Every third save rewrites slot 0 (its name stays); the others add a slot.
             if (k % 3 == 0 && SaveManager::occupied(0)) sm->rewrite(0);
             else sm->Save("k" + std::to_string(k), 0, -1);
@@ -44,20 +43,8 @@ TEST_F(SaveFixture, KillsDuringASaveLoopLeaveEverySlotWholeAndOfOneSave) {
     ASSERT_TRUE(killed) << "the child ended on its own";
 
     ASSERT_TRUE(engine::Prefs::open(store));
-    const int count = engine::Prefs::getInt("SAVEn", 0);
-    for (int n = 0; n < count; ++n) {
-      const std::string p = std::to_string(n);
-      ASSERT_TRUE(SaveManager::occupied(n)) << "slot " << n << " below the counter has no name";
-      for (const char* face : SaveManager::kFaceEntries) EXPECT_TRUE(engine::Prefs::hasKey(p + face)) << p << face;
-      for (const char* key : {"w_", "bg", "t_"}) EXPECT_TRUE(engine::Prefs::hasKey(p + key)) << p << key;
-      const std::vector<std::string> iris = SaveManager::fields(engine::Prefs::getString(p + "ir"));
-      ASSERT_GE(iris.size(), 4u) << p << "ir";
-      if (n == 0) continue;  // rewritten in place: any of its saves
-      const int k = std::stoi(engine::Prefs::getString("SAVE" + p).substr(1));
-      EXPECT_EQ(SaveManager::ColorToString(SaveManager::convertAt(iris, 1, {})), colourText(k))
-          << "slot " << n << " mixes two saves";
-    }
-    EXPECT_FALSE(engine::Prefs::hasKey(std::to_string(count) + "ir")) << "records above the counter";
+    int count = 0;
+    ASSERT_NO_FATAL_FAILURE(vellory::test::expectWholeSlots(count));
     EXPECT_GE(count, savesSeen) << "a saved slot was lost";
     savesSeen = count;
   }
