@@ -234,9 +234,11 @@ constexpr Kind kRows[] = {
      .place = one_({0, 0}, {{ifWornAt("wd", 1)}, after(P::background)}, P::backgroundParent, P::background),
      .special = Special::waterfall, .keepsColour = false},
     {.kind = FRGradient, .name = "FRGradient", .rule = Rule::marker, .removal = Removal::gradient},
+    // The background is worn under "bg" whatever its picture is called: an upload ("P!…") or
+    // the plain-colour background's clear picture " ".
     {.kind = bg, .name = "bg", .lookup = whole("bg"), .rule = Rule::background, .removal = Removal::never,
      .keepsColour = false, .nativeSize = false, .nativeSizeOnUndo = false, .alwaysWorn = true,
-     .takesUploads = true},
+     .keyOfKind = true, .takesUploads = true},
     {.kind = BNry, .name = "BNry", .rule = Rule::marker, .removal = Removal::cameraEffect,
      .cameraEffect = CameraEffect::threshold},
     {.kind = BMlm, .name = "BMlm", .rule = Rule::marker, .removal = Removal::cameraEffect,

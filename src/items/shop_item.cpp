@@ -16,6 +16,7 @@
 #include "src/items/item_options.h"
 #include "src/lang/vlr_lang.h"
 #include "engine/io/prefs.h"
+#include "src/portrait/face_effects.h"
 #include "src/portrait/face_manager.h"
 
 #include <algorithm>
@@ -176,6 +177,7 @@ void ShopItem::HidePrice() {
 // ---- the press behaviour and decorations ----
 
 SpritePtr ShopItem::EffectPicture(itemType i) {
+  if (i == itemType::bg) return FaceEffects::plainBackground();
   if (i == itemType::wdEluxeScript) return Resources::load("textures", "Water");
   if (i == itemType::wfFallScript)
     if (SpritePtr fall = Resources::load("textures", "WaterfallTexture"))
@@ -184,8 +186,9 @@ SpritePtr ShopItem::EffectPicture(itemType i) {
 }
 
 void ShopItem::Helper(const SpritePtr& smth, itemType i, DressManager* dm, Button* b, float delay, bool activate) {
-  // Water and waterfall come without a picture of their own: the button shows one made for
-  // them, and the press puts that picture on (without one, faceSet changes nothing).
+  // Water, waterfall and the plain-colour background come without a picture of their own:
+  // the press puts on one made for them (without one, faceSet changes nothing); the water
+  // buttons show theirs.
   const SpritePtr shown = smth ? smth : EffectPicture(i);
   SetUpButton(b, shown, i, dm, delay);
   Image* img = image();

@@ -70,8 +70,9 @@ class ShopItem : public engine::ComponentT<ShopItem> {
   void SetUpButton(engine::Button* b, const engine::SpritePtr& newSprite, itemType i, DressManager* dm, float delay);
   // What pressing an unlocked or worn item does; `equipped` the button's marker (may be gone).
   static void press(const engine::SpritePtr& newSprite, itemType i, DressManager* dm, engine::GameObject* equipped);
-  // The picture that water and waterfall put on (they come without one of their own); none
-  // for other kinds. A press and a load of a saved portrait both use it.
+  // The picture that water, waterfall and the plain-colour background put on (they come
+  // without one of their own); none for other kinds. A press and a load of a saved portrait
+  // both use it.
   static engine::SpritePtr EffectPicture(itemType i);
   bool isEquipped() const;
   // Forgets the item (a button that shows no item, such as the upload button).

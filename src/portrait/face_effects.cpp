@@ -96,6 +96,14 @@ engine::Color cameraBackground() {
   return camera ? camera->backgroundColor() : engine::Color::black();
 }
 
+engine::SpritePtr plainBackground() {
+  static const engine::SpritePtr picture = [] {
+    engine::ImageData clear{1, 1, std::vector<std::uint8_t>(4, 0)};
+    return engine::Sprite::fromTexture(engine::Texture::create(std::move(clear), "plain background"), " ");
+  }();
+  return picture;
+}
+
 void destroyEffect(const std::string& name) {
   engine::GameObject* holder = engine::GameObject::findWithTag("Finish");
   if (!holder) return;

@@ -30,6 +30,9 @@ void removeGradient(engine::Image* bangs, engine::Image* hair);
 void removePattern(engine::Image* image);
 // The main camera's background colour.
 engine::Color cameraBackground();
+// The picture of a plain-colour background: fully transparent, named " " (the name a saved
+// background without a picture carries), so the camera colour shows through it.
+engine::SpritePtr plainBackground();
 // Destroys the child of the effects holder (tag "Finish") with this name, if any.
 void destroyEffect(const std::string& name);
 // Asks the folder's asset bundle for a picture; the callback runs once, with nullptr when it

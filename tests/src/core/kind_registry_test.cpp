@@ -387,8 +387,9 @@ TEST(KindRegistryPlacement, WaterBackgroundAndMarkers) {
     EXPECT_EQ(k.rule == kinds::Rule::marker, marker) << k.name;
     EXPECT_EQ(k.keepsPicture, keepPicture.contains(k.kind)) << k.name;
     EXPECT_EQ(k.special == kinds::Special::glitch, k.kind == itemType::GXlitch) << k.name;
-    // A bloom is worn under "BM", whatever its picture is called.
-    EXPECT_EQ(k.keyOfKind, k.kind == itemType::BMlm) << k.name;
+    // A bloom is worn under "BM" and the background under "bg", whatever their picture is
+    // called (the plain-colour background's is " ").
+    EXPECT_EQ(k.keyOfKind, k.kind == itemType::BMlm || k.kind == itemType::bg) << k.name;
     // Only the background takes an uploaded picture.
     EXPECT_EQ(k.takesUploads, k.kind == itemType::bg) << k.name;
   }

@@ -1,6 +1,6 @@
-// The effects page's water, waterfall and tint buttons pressed as a person would: the press
-// puts the effect on and opens its options, the picker drives it, and cancel puts back what
-// was there, whether the effect is new or was worn.
+// The effects page's water, waterfall and tint buttons and the backgrounds page's plain-colour
+// button pressed as a person would: the press puts the effect on and opens its options, the
+// picker drives it, and cancel puts back what was there, whether the effect is new or was worn.
 
 #include "tests/src/items/options_fixture.h"
 
@@ -20,7 +20,7 @@ class EffectButtonsTest : public OptionsFixture {
   void SetUp() override {
     OptionsFixture::SetUp();
     if (HasFatalFailure()) return;
-    for (const char* id : {"wdEluxeScript_0", "wfFallScript_0", "CXolor_0"}) DressManager::UnlockItem(id);
+    for (const char* id : {"wdEluxeScript_0", "wfFallScript_0", "CXolor_0", "bg_0"}) DressManager::UnlockItem(id);
   }
   // Opens the effects page and waits for its built-in buttons (after the offers answer or
   // time out).
@@ -132,6 +132,31 @@ TEST_F(EffectButtonsTest, TheTintButtonRegistersTheTintSoThatAWornOneIsRestoredO
   EXPECT_NE(portrait(Digits::Exact), before);
   cancelPanel();
   EXPECT_EQ(fm->xtraStuff.count("CX"), 1u);
+  EXPECT_EQ(portrait(Digits::Exact), before);
+}
+
+TEST_F(EffectButtonsTest, ThePlainColourBackgroundShowsThePickedColourAndCancelGivesThePictureBack) {
+  dm->bg_(false);
+  for (int i = 0; i < 24 && !(dm->items.size() > 2 && dm->items[2]->activeSelf()); ++i) frame();
+  ASSERT_TRUE(dm->items.size() > 2 && dm->items[1]->activeSelf());
+  Image* background = fm->getImage("bg");
+  ASSERT_NE(background, nullptr);
+  ASSERT_TRUE(background->sprite());
+  const std::string picture = background->sprite()->name;
+  const Color camera = Camera::main()->backgroundColor();
+  const std::string before = portrait(Digits::Exact);
+  pressItem(1);
+  EXPECT_TRUE(panelOpen());
+  ASSERT_TRUE(background->sprite());
+  EXPECT_EQ(background->sprite()->name, " ") << "the background picture gives way to a clear one";
+  for (const Hsv& hsv : {Hsv{0.6f, 0.5f, 0.3f, 1}, Hsv{0.1f, 0.8f, 1, 1}}) {
+    cpa->UpdateColor(hsv);
+    EXPECT_EQ(Camera::main()->backgroundColor(), cpa->Color) << "the screen shows the picked colour";
+  }
+  cancelPanel();
+  ASSERT_TRUE(background->sprite());
+  EXPECT_EQ(background->sprite()->name, picture);
+  EXPECT_EQ(Camera::main()->backgroundColor(), camera);
   EXPECT_EQ(portrait(Digits::Exact), before);
 }
 

@@ -132,6 +132,35 @@ TEST_F(SaveLoadTest, WaterAndWaterfallComeBackWithTheirColour) {
   }
 }
 
+// A plain-colour background is saved as " " with the camera colour and comes back as a clear
+// picture over that colour, so saving it again keeps it plain.
+TEST_F(SaveLoadTest, APlainColourBackgroundStaysPlainThroughTwoSaves) {
+  fm->faceSet(ShopItem::EffectPicture(itemType::bg), itemType::bg);
+  const Color blue = bytes(40, 60, 200);
+  engine::Camera::main()->setBackgroundColor(blue);
+  frames(2);
+  int slot = SaveManager::getNext();
+  save("plain", slot);
+  EXPECT_EQ(Prefs::getString(std::to_string(slot) + "bg", ""), " |" + SaveManager::ColorToString(blue));
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    fm->faceSet(pic("bg", "bgasoft"), itemType::bg);
+    engine::Camera::main()->setBackgroundColor(Color::white());
+    frames(2);
+    sm->Load(slot);
+    frames(2);
+    engine::Image* f = fm->getImage("bg");
+    ASSERT_NE(f, nullptr);
+    ASSERT_TRUE(f->sprite());
+    EXPECT_EQ(f->sprite()->name, " ");
+    EXPECT_EQ(f->color().a, 0.0f);
+    EXPECT_TRUE(near(engine::Camera::main()->backgroundColor(), blue));
+    slot = SaveManager::getNext();
+    save("again", slot);
+    EXPECT_EQ(Prefs::getString(std::to_string(slot) + "bg", ""), " |" + SaveManager::ColorToString(blue));
+  }
+}
+
 TEST_F(SaveLoadTest, AMoleGrowsByItsOffsetOverItsPicturesSize) {
   engine::ImageData pixels{40, 30, std::vector<std::uint8_t>(40 * 30 * 4, 255)};
   auto mole = engine::Sprite::fromTexture(engine::Texture::create(std::move(pixels), "mole"), "mole");
