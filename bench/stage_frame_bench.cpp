@@ -4,7 +4,9 @@
 // pixels shaded per frame, from the renderer's statistics: the triangles drawn, after the
 // parts hidden by later opaque pictures or outside the redrawn area were left out), redrawn
 // (screens drawn afresh per frame: 1 for a whole frame, the changed share for a partial one),
-// opaque (screens of those shaded pixels drawn with blending off, inside opaque pictures).
+// opaque (screens of those shaded pixels drawn with blending off, inside opaque pictures),
+// copied (screens copied per frame from the picture of the still lowest layers instead of
+// drawn; not part of overdraw).
 //
 // - BM_FullScreenQuad: one 1080 x 1920 picture with alpha, blended over the cleared screen.
 // - BM_StageFullFrameAfterTap: a tap, then every frame redrawn whole while the face turns.
@@ -80,7 +82,7 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "run.vs") << setup << "benchframes\n";
   Renderer::Stats last;
-  double shaded = 0, opaque = 0, redrawn = 0;
+  double shaded = 0, opaque = 0, redrawn = 0, copied = 0;
   long frames = 0;
   scenes::registerScriptCommands();
   Script::addCommand({.name = "benchframes", .usage = "", .doc = "time frames (benchmarks only)", .frames = "any", .arity = 0},
@@ -95,6 +97,7 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
                          last = App::renderer()->lastFrameStats();
                          shaded += last.shadedPixels;
                          opaque += last.opaquePixels;
+                         copied += last.copiedPixels;
                          redrawn += static_cast<double>(last.redrawn.pixels());
                          ++frames;
                        }
@@ -115,6 +118,7 @@ void runStage(benchmark::State& state, const std::string& setup, Redraws redraws
   state.counters["overdraw"] = frames ? shaded / frames / screen : 0;
   state.counters["redrawn"] = frames ? redrawn / frames / screen : 0;
   state.counters["opaque"] = frames ? opaque / frames / screen : 0;
+  state.counters["copied"] = frames ? copied / frames / screen : 0;
 }
 
 void BM_StageFullFrameAfterTap(benchmark::State& state) {

@@ -69,8 +69,7 @@ void growBounds(const Vertex* v, std::uint32_t count, float box[4]) {
 
 PixelArea DamageTracker::update(const DrawList& list, int width, int height, Color clear) {
   const PixelArea whole{0, 0, width, height};
-  const bool sameFrame = valid_ && width == width_ && height == height_ && clear == clear_ &&
-                         list.meshes().size() == meshes_.size();
+  const bool comparable = valid_ && width == width_ && height == height_ && clear == clear_;
 
   std::vector<MaterialContent> contents;
   contents.reserve(list.commands().size());
@@ -94,19 +93,26 @@ PixelArea DamageTracker::update(const DrawList& list, int width, int height, Col
     meshes.push_back(state);
   }
 
+  const std::vector<Vertex>& now = list.vertices();
+  const auto same = [&](std::size_t i) {
+    const MeshState& a = meshes_[i];
+    const MeshState& b = meshes[i];
+    return a == b && std::memcmp(&vertices_[a.firstVertex], &now[b.firstVertex], sizeof(Vertex) * b.vertexCount) == 0;
+  };
+  firstChanged_ = 0;
+  if (comparable) {
+    const std::size_t shared = std::min(meshes.size(), meshes_.size());
+    while (firstChanged_ < shared && same(firstChanged_)) ++firstChanged_;
+  }
+
   PixelArea area = whole;
-  if (sameFrame) {
+  if (comparable && !whole_ && meshes.size() == meshes_.size()) {
     constexpr float kNone = 1e30f;
     float box[4] = {kNone, kNone, -kNone, -kNone};
-    const std::vector<Vertex>& now = list.vertices();
-    for (std::size_t i = 0; i < meshes.size(); ++i) {
-      const MeshState& a = meshes_[i];
-      const MeshState& b = meshes[i];
-      const bool same = a == b && std::memcmp(&vertices_[a.firstVertex], &now[b.firstVertex],
-                                              sizeof(Vertex) * b.vertexCount) == 0;
-      if (same) continue;
-      growBounds(&vertices_[a.firstVertex], a.vertexCount, box);
-      growBounds(&now[b.firstVertex], b.vertexCount, box);
+    for (std::size_t i = firstChanged_; i < meshes.size(); ++i) {
+      if (same(i)) continue;
+      growBounds(&vertices_[meshes_[i].firstVertex], meshes_[i].vertexCount, box);
+      growBounds(&now[meshes[i].firstVertex], meshes[i].vertexCount, box);
     }
     if (box[0] > box[2]) {
       area = {};
@@ -120,11 +126,12 @@ PixelArea DamageTracker::update(const DrawList& list, int width, int height, Col
   }
 
   meshes_ = std::move(meshes);
-  vertices_ = list.vertices();
+  vertices_ = now;
   width_ = width;
   height_ = height;
   clear_ = clear;
   valid_ = true;
+  whole_ = false;
   return area;
 }
 

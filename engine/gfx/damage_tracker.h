@@ -21,8 +21,13 @@ class DamageTracker {
   // _Time, or that sample a render target, count as changed every frame: what they draw
   // changes without their vertices.
   PixelArea update(const DrawList& list, int width, int height, Color clear);
-  // The next update() gives the whole target (the kept picture was lost).
-  void invalidate() { valid_ = false; }
+  // The next update() gives the whole target (the kept picture was lost). The lists are
+  // still compared, so firstChanged() stays exact.
+  void invalidate() { whole_ = true; }
+  // Of the last update's list: the index of the first mesh that differs from the list
+  // before, the number of meshes when none does, 0 when there was no list before or the
+  // size or clear colour changed. The meshes below it drew the same pixels in both frames.
+  std::size_t firstChanged() const { return firstChanged_; }
 
  private:
   struct MeshState {
@@ -45,7 +50,9 @@ class DamageTracker {
   std::vector<MeshState> meshes_;
   int width_ = 0, height_ = 0;
   Color clear_;
-  bool valid_ = false;
+  bool valid_ = false;  // meshes_ and vertices_ hold the list before
+  bool whole_ = true;   // the next area is the whole target
+  std::size_t firstChanged_ = 0;
 };
 
 }  // namespace engine

@@ -145,7 +145,8 @@ bool OcclusionCuller::cutQuad(const std::uint32_t* quad, std::vector<std::uint32
   return true;
 }
 
-void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelArea area) {
+void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelArea area, std::size_t firstMesh,
+                           std::size_t endMesh) {
   columns_ = (std::max(width, 0) + kCell - 1) / kCell;
   rows_ = (std::max(height, 0) + kCell - 1) / kCell;
   covered_.assign(static_cast<std::size_t>(columns_) * static_cast<std::size_t>(rows_), 0);
@@ -160,10 +161,12 @@ void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelAre
   vertices_ = list.vertices();
   const std::vector<DrawMesh>& meshes = list.meshes();
   const std::vector<std::uint32_t>& indices = list.indices();
+  endMesh = std::min(endMesh, meshes.size());
+  firstMesh = std::min(firstMesh, endMesh);
   meshIndices_.resize(meshes.size());
   meshOpaque_.resize(meshes.size());
   // From the last mesh drawn to the first: each is cut by what the later ones hide.
-  for (std::size_t m = meshes.size(); m-- > 0;) {
+  for (std::size_t m = endMesh; m-- > firstMesh;) {
     const DrawMesh& mesh = meshes[m];
     std::vector<std::uint32_t>& out = meshIndices_[m];
     std::vector<std::uint32_t>& opaqueOut = meshOpaque_[m];
@@ -203,7 +206,7 @@ void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelAre
     indices_.insert(indices_.end(), piece.begin(), piece.end());
     commands_.back().indexCount += static_cast<std::uint32_t>(piece.size());
   };
-  for (std::size_t m = 0; m < meshes.size(); ++m) {
+  for (std::size_t m = firstMesh; m < endMesh; ++m) {
     append(meshes[m].command, true, meshOpaque_[m]);
     append(meshes[m].command, false, meshIndices_[m]);
   }

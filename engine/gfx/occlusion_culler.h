@@ -20,8 +20,10 @@ class OcclusionCuller {
  public:
   // Cuts `list` for a width x height target of which only `area` is drawn. The result's
   // commands are the list's with their index ranges into indices(), which index vertices()
-  // (the list's vertices, then the cut quads').
-  void cull(const DrawList& list, int width, int height, PixelArea area);
+  // (the list's vertices, then the cut quads'). Only the meshes from `firstMesh` up to
+  // (not including) `endMesh` are drawn; those outside that range hide nothing.
+  void cull(const DrawList& list, int width, int height, PixelArea area, std::size_t firstMesh = 0,
+            std::size_t endMesh = static_cast<std::size_t>(-1));
 
   const std::vector<Vertex>& vertices() const { return vertices_; }
   const std::vector<std::uint32_t>& indices() const { return indices_; }

@@ -6,7 +6,9 @@
 #include "engine/gfx/detail/builtin_shaders.h"
 #include "engine/gfx/detail/gl_program.h"
 #include "engine/gfx/detail/gpu_resources.h"
+#include "engine/gfx/detail/still_picture.h"
 #include "engine/gfx/occlusion_culler.h"
+#include "engine/gfx/still_layers.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>
@@ -169,6 +171,10 @@ struct Renderer::Impl {
   DamageTracker damage;
   DamageHistory history;  // of frames drawn straight into their target
   OcclusionCuller culler;
+  // The lowest meshes of retained frames that stay still, drawn once and copied from.
+  StillLayers still;
+  detail::StillPicture stillPicture;
+  bool keepStill = true;
 
   // One fence per frame submitted and not yet known to be done, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -192,7 +198,10 @@ struct Renderer::Impl {
   void setStencil(std::uint8_t ref, bool writes);
   bool useMaterial(const Material& material, const Texture& mainTexture, const Mat4& projection,
                    float time, bool writesStencil = false);
-  void drawList(const DrawList& list, int width, int height, PixelArea area, float time, Stats& stats);
+  void drawList(const DrawList& list, int width, int height, PixelArea area, float time, Stats& stats,
+                std::size_t firstMesh = 0, std::size_t endMesh = static_cast<std::size_t>(-1));
+  bool drawStill(const FrameDescription& frame, const DrawList& list, std::size_t meshes, int width, int height,
+                 Stats& stats);
   void drawFullScreen(const Material& material, const Texture& source, int width, int height,
                       float time, Stats& stats);
   void boundFramesInFlight();
@@ -204,10 +213,51 @@ struct Renderer::Impl {
               int width, int height, Stats& stats);
 };
 
-// Clears and draws `area` of the framebuffer (scissored: the rest stays as it was).
+namespace {
+
+// The meshes below the first that tests or writes the stencil: the picture of still layers
+// holds colour only.
+std::size_t meshesWithoutStencil(const DrawList& list) {
+  std::size_t m = 0;
+  for (const DrawMesh& mesh : list.meshes()) {
+    const DrawCommand& command = list.commands()[mesh.command];
+    if (command.stencilRef != 0 || command.writesStencil) break;
+    ++m;
+  }
+  return m;
+}
+
+}  // namespace
+
+// Draws the clear colour and the first `meshes` meshes of the list, whole, into the picture
+// of still layers.
+bool Renderer::Impl::drawStill(const FrameDescription& frame, const DrawList& list, std::size_t meshes, int width,
+                               int height, Stats& stats) {
+  if (!stillPicture.bindForDrawing(width, height, desktop)) return false;
+  glViewport(0, 0, width, height);
+  setStencil(0, false);
+  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+  glClear(GL_COLOR_BUFFER_BIT);
+  drawList(list, width, height, {0, 0, width, height}, frame.time, stats, 0, meshes);
+  return true;
+}
+
+// Clears and draws `area` of the framebuffer (scissored: the rest stays as it was). Where the
+// lowest meshes stayed still, `area` starts as a copy of their picture and only the meshes
+// above them are drawn.
 void Renderer::Impl::redraw(const FrameDescription& frame, const DrawList& list, GLuint framebuffer,
                             PixelArea area, int width, int height, Stats& stats) {
+  const StillLayers::Plan plan =
+      keepStill ? still.plan(damage.firstChanged(), meshesWithoutStencil(list), list.meshes().size()) : StillLayers::Plan{};
+  if (plan.release) stillPicture.release();
+  std::size_t fromPicture = plan.meshes;
+  if (plan.draw && !drawStill(frame, list, plan.meshes, width, height, stats)) fromPicture = 0;
+  if (fromPicture > 0 && !stillPicture.matches(width, height)) fromPicture = 0;
+  if (plan.meshes > 0 && fromPicture == 0) still.lost();
   if (area.empty()) return;
+  setStencil(0, false);
+  // Unscissored: a driver copies a blit without scissor as memory, else it draws it.
+  if (fromPicture > 0) stillPicture.copyTo(framebuffer, area);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   const bool part = area.pixels() < static_cast<long long>(width) * height;
@@ -215,11 +265,15 @@ void Renderer::Impl::redraw(const FrameDescription& frame, const DrawList& list,
     glEnable(GL_SCISSOR_TEST);
     glScissor(area.x, area.y, area.width, area.height);
   }
-  setStencil(0, false);
-  glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
   glClearStencil(0);
-  glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawList(list, width, height, area, frame.time, stats);
+  if (fromPicture > 0) {
+    glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    stats.copiedPixels = static_cast<double>(area.pixels());
+  } else {
+    glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  drawList(list, width, height, area, frame.time, stats, fromPicture);
   if (part) glDisable(GL_SCISSOR_TEST);
   stats.redrawn = area;
 }
@@ -330,6 +384,8 @@ void Renderer::Impl::forgetObjects() {
   framesInFlight.clear();
   kept.reset();
   damage.invalidate();
+  stillPicture.forget();
+  still.lost();
   listVao = listVbo = listIbo = 0;
   quadVao = quadVbo = quadIbo = 0;
   programs.clear();
@@ -356,6 +412,7 @@ void Renderer::Impl::deleteObjects() {
   ping[1].reset();
   kept.reset();
   damage.invalidate();
+  stillPicture.release();
   drainDeletions();
 }
 
@@ -602,10 +659,10 @@ bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTe
 // Draws what the list shows inside `area` (the rest is cut off by the caller's scissor or
 // lies outside the target), leaving out the parts hidden by pictures drawn later.
 void Renderer::Impl::drawList(const DrawList& list, int width, int height, PixelArea area, float time,
-                              Stats& stats) {
+                              Stats& stats, std::size_t firstMesh, std::size_t endMesh) {
   if (list.empty()) return;
   prefetchTextures(list, context);
-  culler.cull(list, width, height, area);
+  culler.cull(list, width, height, area, firstMesh, endMesh);
   const std::vector<Vertex>& vertices = culler.vertices();
   const std::vector<std::uint32_t>& indices = culler.indices();
   glBindVertexArray(listVao);
@@ -802,6 +859,13 @@ void Renderer::render(const FrameDescription& frame) {
 }
 
 void Renderer::discardRetained() { impl_->damage.invalidate(); }
+
+void Renderer::keepStillLayers(bool on) {
+  if (on == impl_->keepStill) return;
+  impl_->keepStill = on;
+  impl_->still = {};
+  if (impl_->ready && impl_->sdlContext && SDL_GL_GetCurrentContext() == impl_->sdlContext) impl_->stillPicture.release();
+}
 
 void Renderer::finish() {
   if (impl_->ready) glFinish();

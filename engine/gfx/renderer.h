@@ -64,7 +64,9 @@ struct FrameDescription {
   float time = 0;                    // seconds, passed to shaders as _Time
   // Draws into a picture the renderer keeps between frames, redrawing only the part where
   // the draw list differs from the last such frame (DamageTracker), and copies the picture
-  // to the target. Frames with post passes are drawn whole.
+  // to the target. The lowest meshes, when they stay still for a few frames, are drawn
+  // once into a picture of their own and copied from there (StillLayers). Frames with post
+  // passes are drawn whole.
   bool retained = false;
   // Retained frames only: the target's own pixels are those of the retained frame this many
   // frames back (a window's back buffer: Window::backBufferAge), 0 when they are unknown.
@@ -100,6 +102,9 @@ class Renderer {
 
   // The next retained frame is drawn whole.
   void discardRetained();
+  // Whether retained frames take their still lowest layers from a picture of them (on by
+  // default; off draws every layer of every redraw, for comparisons).
+  void keepStillLayers(bool on);
 
   // Waits until the GPU has carried out everything submitted so far (benchmarks, captures).
   void finish();
@@ -115,6 +120,9 @@ class Renderer {
     int vertices = 0;
     double shadedPixels = 0;
     double opaquePixels = 0;  // of shadedPixels, those drawn with blending off
+    // Pixels of the redrawn part copied from the picture of still layers (StillLayers)
+    // instead of cleared and drawn; not counted in shadedPixels.
+    double copiedPixels = 0;
     // The pixels drawn afresh: the whole target, or the changed part of a retained frame
     // (a window that shows parts need show only this).
     PixelArea redrawn;

@@ -42,13 +42,15 @@ TEST(DamageTracker, RedrawsTheOldAndNewBoundsOfWhatChanged) {
     const char* name;
     Frame next;
     PixelArea expected;
+    std::size_t firstChanged;
   };
   const Case cases[] = {
-      {"nothing changed", Frame{}, {}},
-      {"moved", Frame{.moving = {150, 120, 10, 10}}, {99, 99, 62, 32}},
-      {"recoloured in place", Frame{.alpha = 10}, {99, 99, 12, 12}},
-      {"a mesh more", Frame{.extra = 1}, whole},
-      {"moved off the target", Frame{.moving = {390, 290, 30, 30}}, {99, 99, 301, 201}},
+      {"nothing changed", Frame{}, {}, 2},
+      {"moved", Frame{.moving = {150, 120, 10, 10}}, {99, 99, 62, 32}, 1},
+      {"recoloured in place", Frame{.alpha = 10}, {99, 99, 12, 12}, 1},
+      {"a mesh more", Frame{.extra = 1}, whole, 2},
+      {"moved off the target", Frame{.moving = {390, 290, 30, 30}}, {99, 99, 301, 201}, 1},
+      {"the lowest moved", Frame{.still = {11, 10, 20, 20}}, {9, 9, 23, 22}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,6 +62,7 @@ TEST(DamageTracker, RedrawsTheOldAndNewBoundsOfWhatChanged) {
     EXPECT_EQ(area.y, c.expected.y);
     EXPECT_EQ(area.width, c.expected.width);
     EXPECT_EQ(area.height, c.expected.height);
+    EXPECT_EQ(tracker.firstChanged(), c.firstChanged);
   }
 }
 
@@ -73,8 +76,10 @@ TEST(DamageTracker, SeesNewPixelsEffectsClearColourAndSize) {
   const PixelArea repainted = tracker.update(frame(), 400, 300, Color::black());
   EXPECT_EQ(repainted.x, 9);
   EXPECT_EQ(repainted.width, 22) << "the still quad's texture changed";
+  EXPECT_EQ(tracker.firstChanged(), 0u);
 
   EXPECT_EQ(tracker.update(frame(), 400, 300, Color::white()).pixels(), 400 * 300) << "new clear colour";
+  EXPECT_EQ(tracker.firstChanged(), 0u);
   EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300) << "new size";
 
   // Materials count by what they hold: a copy made afresh is no change, a new parameter
@@ -107,8 +112,10 @@ TEST(DamageTracker, SeesNewPixelsEffectsClearColourAndSize) {
   live->setTexture("_Live", RenderTarget::create(4, 4)->texture());
   EXPECT_FALSE(still(live, live));
 
+  (void)tracker.update(frame(), 200, 300, Color::white());
   tracker.invalidate();
   EXPECT_EQ(tracker.update(frame(), 200, 300, Color::white()).pixels(), 200 * 300);
+  EXPECT_EQ(tracker.firstChanged(), 2u) << "drawn whole, yet the lists are still compared";
 }
 
 }  // namespace

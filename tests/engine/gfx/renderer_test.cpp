@@ -330,6 +330,85 @@ TEST_P(RendererTest, AHeadlessWindowKeepsItsPixelsAcrossSwaps) {
   }
 }
 
+// The lowest layers that stay still are drawn once into a picture of their own and copied
+// from there: frames show exactly what whole frames show, across a layer that moves above
+// them, a stencil mask, a change of a layer they hold, a post-pass frame, a change of size
+// and a context loss.
+TEST_P(RendererTest, StillLowestLayersComeFromTheirPictureAndChangeNoPixel) {
+  ImageData gradient{16, 16, {}};
+  for (int i = 0; i < 16 * 16; ++i)
+    gradient.rgba.insert(gradient.rgba.end(), {static_cast<std::uint8_t>(i % 16 * 16), static_cast<std::uint8_t>(i / 16 * 16),
+                                               static_cast<std::uint8_t>(200 - i % 7 * 9), static_cast<std::uint8_t>(120 + i % 5 * 30)});
+  const TexturePtr backdrop = Texture::create(std::move(gradient), "gradient");
+  const TexturePtr glass = solid(Color(0, 1, 0, 0.5f));
+  struct Step {
+    float x;          // where the moving layer is
+    float tint;       // the second still layer's colour (a change below the moving one)
+    int size;         // of the target
+    bool post;        // drawn whole through a post pass
+    bool lose;        // the context is restored before the frame
+    bool wantCopied;  // the redraw starts from the picture of still layers
+  };
+  const Step steps[] = {
+      {4, 1, kSize, false, false, false},     {10.5f, 1, kSize, false, false, false},
+      {17, 1, kSize, false, false, false},    {23.25f, 1, kSize, false, false, true},  // still for three frames
+      {30, 1, kSize, false, false, true},     {30, 1, kSize, false, false, false},     // nothing changed
+      {36, 0.5f, kSize, false, false, false},  // a layer it holds changed
+      {20, 0.5f, kSize, false, false, true},   // the backdrop alone stayed still: drawn again
+      {8, 0.5f, kSize, false, false, true},     {14, 0.5f, kSize, false, false, true},
+      {22, 0.5f, kSize, true, false, false},
+      {28, 0.5f, kSize, false, false, true},  // the post pass left the picture as it was
+      {10, 0.5f, 48, false, false, false},    {12, 0.5f, 48, false, false, false},
+      {14, 0.5f, 48, false, false, false},    {16, 0.5f, 48, false, false, true},
+      {18, 0.5f, 48, false, true, false},     {20, 0.5f, 48, false, false, false},
+      {22, 0.5f, 48, false, false, true},     {24, 0.5f, 48, false, false, true},
+  };
+  const auto scene = [&](const Step& step) {
+    DrawList list;
+    addQuad(list, {0, 0, 80, 80}, Color::white(), backdrop.get());
+    addQuad(list, {5.5f, 3.25f, 40, 50}, Color(step.tint, 0.3f, 0.7f, 0.6f));
+    addQuad(list, {step.x, step.x / 2, 20.5f, 24}, Color::white(), glass.get());
+    list.setStencil(1, true);
+    addQuad(list, {step.x, 30, 16, 16});
+    list.setStencil(1, false);
+    addQuad(list, {0, 0, kSize, kSize}, Color(1, 0, 0, 0.75f));
+    list.setStencil(0, false);
+    const std::vector<Vertex> top = quad({12, 40, 30, 12}, Color(1, 0.5f, 0.25f, 1));
+    const std::uint32_t indices[6] = {0, 1, 2, 2, 3, 0};
+    const std::vector<Rect> opaque = {{12, 40, 30, 12}};
+    list.addMesh(top.data(), top.size(), indices, 6, nullptr, nullptr, &opaque);
+    return list;
+  };
+  const std::vector<PostPass> passes = {{Material::create(invertShader())}};
+  const auto render = [&](const Step& step, RenderTarget* target, bool retained) {
+    const DrawList list = scene(step);
+    FrameDescription frame;
+    frame.target = target;
+    frame.clearColor = Color(0.1f, 0.2f, 0.3f, 0.4f);
+    frame.drawList = &list;
+    if (step.post) frame.postPasses = passes;
+    frame.retained = retained;
+    frame.backBufferAge = 1;
+    renderer_->render(frame);
+    return renderer_->readPixels(target, step.size, step.size);
+  };
+  const RenderTargetPtr reference[2] = {RenderTarget::create(kSize, kSize), RenderTarget::create(48, 48)};
+  std::vector<ImageData> want;
+  for (const Step& step : steps) want.push_back(render(step, reference[step.size == 48].get(), false));
+
+  const RenderTargetPtr buffers[2] = {RenderTarget::create(kSize, kSize), RenderTarget::create(48, 48)};
+  renderer_->discardRetained();
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    if (steps[i].lose) renderer_->contextRestored();
+    EXPECT_EQ(render(steps[i], buffers[steps[i].size == 48].get(), true).rgba, want[i].rgba) << "frame " << i;
+    const Renderer::Stats& stats = renderer_->lastFrameStats();
+    EXPECT_EQ(stats.copiedPixels > 0, steps[i].wantCopied) << "frame " << i;
+    if (stats.copiedPixels > 0) {
+      EXPECT_EQ(stats.copiedPixels, static_cast<double>(stats.redrawn.pixels())) << "frame " << i;
+    }
+  }
+}
+
 // Parts of earlier pictures under a later opaque one are left out: the same picture, fewer
 // pixels shaded. Beneath it: a textured gradient, a masked draw and a mirrored quad.
 TEST_P(RendererTest, OpaquePicturesHideWhatLiesBeneathWithoutChangingThePicture) {

@@ -2,6 +2,8 @@
 // stage, checked through the state dump.
 
 #include "engine/app/app.h"
+#include "engine/app/script.h"
+#include "engine/gfx/renderer.h"
 #include "engine/io/image_codec.h"
 #include "engine/scene/scene.h"
 #include "scenes/stage_scene.h"
@@ -161,6 +163,43 @@ TEST_F(StageTest, TheDefaultPortraitMatchesTheReviewedPicture) {
   auto shot = engine::loadImageFile((dir / "shot.png").string());
   ASSERT_TRUE(shot) << shot.error();
   EXPECT_TRUE(vellory::test::matchesReviewedPicture(*shot, std::string(VELLORY_TEST_DATA_DIR) + "/portrait/default_portrait.png"));
+}
+
+// The turn after a tap and the idle wander later, drawn as the app draws them (only what
+// changed, the still lowest layers copied from a picture of them), show exactly the pixels
+// of the same frames drawn with every layer.
+TEST_F(StageTest, FramesThatCopyTheStillLayersMatchFramesThatDrawThem) {
+  std::vector<engine::ImageData> shots[2];
+  double copied[2] = {0, 0};
+  for (int keep = 0; keep < 2; ++keep) {
+    engine::Script::addCommand(
+        {.name = "stillshots", .usage = "N", .doc = "read N frames", .frames = "N", .arity = 1},
+        [&](const std::vector<std::string>& args) -> std::string {
+          engine::App::renderer()->keepStillLayers(keep == 1);
+          for (int i = 0; i < std::stoi(args[0]); ++i) {
+            shots[keep].push_back(engine::App::readScreen());
+            copied[keep] += engine::App::renderer()->lastFrameStats().copiedPixels;
+          }
+          return {};
+        });
+    std::ofstream(dir / "still.vs") << "pref int intro 1\nstillshots 1\ntap 270 600\nstillshots 10\nwait 6\nstillshots 12\n";
+    engine::AppOptions o;
+    o.headless = true;
+    o.width = 540;
+    o.height = 960;
+    o.seed = 3;
+    o.scriptPath = (dir / "still.vs").string();
+    o.dataDir = (dir / ("data" + std::to_string(keep))).string();
+    o.resourceDir = VELLORY_RESOURCE_DIR;
+    ASSERT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
+  }
+  EXPECT_EQ(copied[0], 0);
+  EXPECT_GT(copied[1], 0) << "the still layers came from their picture";
+  ASSERT_EQ(shots[0].size(), shots[1].size());
+  for (std::size_t i = 0; i < shots[0].size(); ++i) {
+    ASSERT_FALSE(shots[0][i].rgba.empty());
+    EXPECT_TRUE(shots[0][i].rgba == shots[1][i].rgba) << "frame " << i;
+  }
 }
 
 }  // namespace
