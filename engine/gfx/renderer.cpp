@@ -13,6 +13,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <deque>
 #include <malloc.h>
@@ -130,14 +132,18 @@ double triangleArea(const std::vector<Vertex>& vertices, const std::vector<std::
   return area;
 }
 
+// A deferred picture whose pixels the GPU does not hold yet (in this version).
+bool awaitsUpload(const Texture* texture, std::uint32_t context) {
+  if (!texture || !texture->isDeferred()) return false;
+  const Texture::GpuState& gpu = texture->gpu();
+  return gpu.context != context || gpu.name == 0 || gpu.version != texture->version();
+}
+
 // Starts decoding every picture of the list that is not on the GPU yet, so that they decode
 // side by side on the workers while the first of them uploads.
 void prefetchTextures(const DrawList& list, std::uint32_t context) {
   for (const DrawCommand& command : list.commands()) {
-    const Texture* texture = command.texture;
-    if (!texture || !texture->isDeferred()) continue;
-    const Texture::GpuState& gpu = texture->gpu();
-    if (gpu.context != context || gpu.name == 0 || gpu.version != texture->version()) texture->prefetch();
+    if (awaitsUpload(command.texture, context)) command.texture->prefetch();
   }
 }
 
@@ -202,6 +208,7 @@ struct Renderer::Impl {
                 std::size_t firstMesh = 0, std::size_t endMesh = static_cast<std::size_t>(-1));
   bool drawStill(const FrameDescription& frame, const DrawList& list, std::size_t meshes, int width, int height,
                  Stats& stats);
+  void uploadAsDecoded(const std::vector<DrawCommand>& commands);
   void drawFullScreen(const Material& material, const Texture& source, int width, int height,
                       float time, Stats& stats);
   void boundFramesInFlight();
@@ -656,6 +663,26 @@ bool Renderer::Impl::useMaterial(const Material& material, const Texture& mainTe
   return true;
 }
 
+// Uploads the pictures the commands draw that are still to go up, each as soon as its
+// decoding ends rather than in drawing order: the quick ones go up while the slowest still
+// decodes, and each lets go of its CPU pixels early.
+void Renderer::Impl::uploadAsDecoded(const std::vector<DrawCommand>& commands) {
+  std::vector<const Texture*> waiting;
+  for (const DrawCommand& command : commands) {
+    if (command.indexCount == 0 || !awaitsUpload(command.texture, context)) continue;
+    if (std::find(waiting.begin(), waiting.end(), command.texture) == waiting.end()) waiting.push_back(command.texture);
+  }
+  while (!waiting.empty()) {
+    const auto decoded = std::find_if(waiting.begin(), waiting.end(), [](const Texture* t) { return t->arrived(); });
+    if (decoded == waiting.end()) {
+      waiting.front()->arrived(std::chrono::milliseconds(1));
+      continue;
+    }
+    bindTexture(**decoded, 0);
+    waiting.erase(decoded);
+  }
+}
+
 // Draws what the list shows inside `area` (the rest is cut off by the caller's scissor or
 // lies outside the target), leaving out the parts hidden by pictures drawn later.
 void Renderer::Impl::drawList(const DrawList& list, int width, int height, PixelArea area, float time,
@@ -663,6 +690,7 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, Pixel
   if (list.empty()) return;
   prefetchTextures(list, context);
   culler.cull(list, width, height, area, firstMesh, endMesh);
+  uploadAsDecoded(culler.commands());
   const std::vector<Vertex>& vertices = culler.vertices();
   const std::vector<std::uint32_t>& indices = culler.indices();
   glBindVertexArray(listVao);

@@ -146,6 +146,10 @@ void Texture::prefetch() const {
   });
 }
 
+bool Texture::arrived(std::chrono::milliseconds wait) const {
+  return !pending_.valid() || pending_.wait_for(wait) == std::future_status::ready;
+}
+
 const ImageData& Texture::uploadPixels(RowOrder& order) const {
   if (!source_ || kept_) {
     order = RowOrder::TopFirst;

@@ -11,6 +11,7 @@
 #include "engine/base/math.h"
 #include "engine/base/result.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <future>
@@ -64,6 +65,8 @@ class Texture {
   // Deferred textures: starts decoding on the shared worker pool unless the pixels are
   // there or on their way. Does nothing for other textures.
   void prefetch() const;
+  // False while a prefetch is still decoding the pixels; waits up to `wait` for it to end.
+  bool arrived(std::chrono::milliseconds wait = {}) const;
   // The rectangles worth drawing (cover_shape.h), known once the pixels have been seen:
   // nullptr before that (a deferred texture not decoded yet) and for render textures.
   const std::vector<Rect>* coverRects() const;

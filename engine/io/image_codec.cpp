@@ -2,6 +2,7 @@
 
 #include "engine/io/config.h"
 #include "engine/io/detail/image_header.h"
+#include "engine/io/detail/png_decoder.h"
 #include "engine/io/detail/png_encoder.h"
 #include "engine/io/paths.h"
 
@@ -59,6 +60,9 @@ Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size, RowOr
   // The header's size is checked before the decoder allocates anything for it.
   auto header = checkedHeader(bytes, size);
   if (!header) return makeError(header.error());
+  if (header->format == detail::ImageFormat::Png) {
+    if (auto decoded = detail::decodePng(bytes, size, order)) return std::move(*decoded);
+  }
 
   initDecoders();
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));

@@ -47,6 +47,12 @@ png("palette_trns.png", 2, 2, 3, 8, [bytes([0, 1]), bytes([2, 0])],
 # 2 x 1 grey with alpha.
 png("gray_alpha.png", 2, 1, 4, 8, [bytes([100, 200, 50, 0])])
 
+# The PNG kinds the direct decoder expands like SDL_image: RGB without alpha, grey with a
+# tRNS colour key, and 16 bits a channel (left to SDL_image, which keeps the high bytes).
+png("rgb_2x1.png", 2, 1, 2, 8, [bytes([10, 20, 30, 200, 100, 0])])
+png("gray_trns.png", 2, 1, 0, 8, [bytes([7, 90])], extra=chunk(b"tRNS", bytes([0, 7])))
+png("rgb16_2x1.png", 2, 1, 2, 16, [bytes([0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xFF, 0xFF, 0x00, 0x01, 0x80, 0x00])])
+
 # 16 x 16 opaque orange for the JPEG and WebP encoders, and 16 x 16 with alpha for WebP.
 orange = [[(240, 120, 30, 255)] * 16 for _ in range(16)]
 rgba_png("orange_16.png", orange)

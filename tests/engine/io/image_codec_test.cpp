@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <filesystem>
@@ -56,6 +57,9 @@ TEST(ImageCodecTest, DecodesEachFormatToStraightRgbaRowsFromTheTop) {
       {"rgba_3x2_lossless.webp", 3, 2, rgba3x2, 0},
       {"palette_trns.png", 2, 2, {{255, 0, 0, 255}, {0, 0, 255, 100}, {0, 255, 0, 0}, {255, 0, 0, 255}}, 0},
       {"gray_alpha.png", 2, 1, {{100, 100, 100, 200}, {50, 50, 50, 0}}, 0},
+      {"rgb_2x1.png", 2, 1, {{10, 20, 30, 255}, {200, 100, 0, 255}}, 0},
+      {"gray_trns.png", 2, 1, {{7, 7, 7, 0}, {90, 90, 90, 255}}, 0},
+      {"rgb16_2x1.png", 2, 1, {{0x12, 0x56, 0x9A, 255}, {0xFF, 0x00, 0x80, 255}}, 0},
       {"orange_16.jpg", 16, 16, std::vector<Pixel>(256, {240, 120, 30, 255}), 6},
       {"orange_16_lossy.webp", 16, 16, std::vector<Pixel>(256, {240, 120, 30, 255}), 6},
       {"orange_half_16_lossy.webp", 16, 16, std::vector<Pixel>(256, {240, 120, 30, 128}), 6},
@@ -75,6 +79,17 @@ TEST(ImageCodecTest, DecodesEachFormatToStraightRgbaRowsFromTheTop) {
           ASSERT_NEAR(got[ch], want[ch], c.tolerance) << "pixel " << x << "," << y << " channel " << ch;
         }
       }
+    }
+    // Bottom row first: the same rows in the opposite order.
+    auto upward = loadImageFile(kData + c.file, RowOrder::BottomFirst);
+    ASSERT_TRUE(upward.ok()) << upward.error();
+    ASSERT_EQ(upward->rgba.size(), image->rgba.size());
+    const std::size_t row = static_cast<std::size_t>(c.width) * 4;
+    for (int y = 0; y < c.height; ++y) {
+      EXPECT_TRUE(std::equal(image->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y)),
+                             image->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(y + 1)),
+                             upward->rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(c.height - 1 - y))))
+          << "row " << y;
     }
   }
 }
