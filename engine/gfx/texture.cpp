@@ -90,7 +90,7 @@ ImageData Texture::fetch(RowOrder order) const {
   if (!result) {
     log::warnOnce("texture.fetch." + name_, "texture '" + name_ + "' has no pixels (" + result.error() +
                                                 "); it draws transparent");
-    cover_.emplace();
+    cover_ = Shape{};
     return ImageData{width_, height_, std::vector<std::uint8_t>(declaredBytes, 0)};
   }
   ImageData image = std::move(result).value();
