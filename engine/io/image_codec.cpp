@@ -4,24 +4,18 @@
 #include "engine/io/detail/image_header.h"
 #include "engine/io/detail/png_decoder.h"
 #include "engine/io/detail/png_encoder.h"
+#include "engine/io/detail/sdl_image_api.h"
 #include "engine/io/paths.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cstring>
-#include <mutex>
 
 namespace engine {
 namespace {
 
 // Encoded pictures larger than this are refused before decoding.
 constexpr std::size_t kMaxEncodedBytes = 64u << 20;
-
-void initDecoders() {
-  static std::once_flag once;
-  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG | IMG_INIT_WEBP); });
-}
 
 const char* sdlTypeName(detail::ImageFormat format) {
   switch (format) {
@@ -64,11 +58,12 @@ Result<ImageData> decodeImage(const std::uint8_t* bytes, std::size_t size, RowOr
     if (auto decoded = detail::decodePng(bytes, size, order)) return std::move(*decoded);
   }
 
-  initDecoders();
+  const Result<detail::SdlImageApi>& sdlImage = detail::sdlImageApi();
+  if (!sdlImage) return makeError("the picture cannot be decoded: " + sdlImage.error());
   SDL_RWops* rw = SDL_RWFromConstMem(bytes, static_cast<int>(size));
   if (!rw) return makeError(std::string("cannot read the picture: ") + SDL_GetError());
-  SDL_Surface* decoded = IMG_LoadTyped_RW(rw, 1, sdlTypeName(header->format));
-  if (!decoded) return makeError(std::string("the picture cannot be decoded: ") + IMG_GetError());
+  SDL_Surface* decoded = sdlImage->loadTypedRw(rw, 1, sdlTypeName(header->format));
+  if (!decoded) return makeError(std::string("the picture cannot be decoded: ") + SDL_GetError());
 
   if (!sideAllowed(decoded->w) || !sideAllowed(decoded->h)) {
     const std::string message = "the picture is " + sizeText(decoded->w, decoded->h) +

@@ -4,19 +4,19 @@
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/io/detail/background_work.h"
+#include "engine/io/detail/curl_api.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
 
-#include <curl/curl.h>
-
 #include <cctype>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -47,13 +47,12 @@ struct State {
 
 State& state() { return EngineContext::current().state<State>(); }
 
+// Only called once a transfer has an easy handle, so libcurl is loaded.
+const detail::CurlApi& curl() { return *detail::curlApi(); }
+
 CURLM* multi() {
   State& s = state();
-  if (!s.multi) {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    s.multi = curl_multi_init();
-  }
+  if (!s.multi) s.multi = curl().multiInit();
   return s.multi;
 }
 
@@ -107,10 +106,10 @@ std::string checkFileAddress(CURL* e, const std::string& url) {
   rest = rest.substr(slash, rest.find_first_of("?#") == std::string::npos ? std::string::npos
                                                                            : rest.find_first_of("?#") - slash);
   int length = 0;
-  char* decoded = curl_easy_unescape(e, rest.c_str(), static_cast<int>(rest.size()), &length);
+  char* decoded = curl().easyUnescape(e, rest.c_str(), static_cast<int>(rest.size()), &length);
   if (!decoded) return "cannot read the address";
   const std::string path(decoded, static_cast<std::size_t>(length));
-  curl_free(decoded);
+  curl().free(decoded);
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return "the address does not name a regular file";
   return {};
@@ -119,39 +118,39 @@ std::string checkFileAddress(CURL* e, const std::string& url) {
 // Configures the easy handle; an error text when the request cannot start.
 std::string configure(Transfer& t) {
   CURL* e = t.easy;
-  curl_easy_setopt(e, CURLOPT_URL, t.response.url.c_str());
-  curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
-  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.curlError);
-  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onBody);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t);
+  curl().easySetopt(e, CURLOPT_URL, t.response.url.c_str());
+  curl().easySetopt(e, CURLOPT_PRIVATE, &t);
+  curl().easySetopt(e, CURLOPT_ERRORBUFFER, t.curlError);
+  curl().easySetopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl().easySetopt(e, CURLOPT_WRITEFUNCTION, &onBody);
+  curl().easySetopt(e, CURLOPT_WRITEDATA, &t);
   const std::string userAgent = AppIdentity::current().name + "/1";
-  curl_easy_setopt(e, CURLOPT_USERAGENT, userAgent.c_str());
+  curl().easySetopt(e, CURLOPT_USERAGENT, userAgent.c_str());
   // A server may send us elsewhere, but never into the device's own files, and an https
   // address never on to plain http.
   const bool secure = startsWithNoCase(t.response.url, "https://");
-  if (curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") != CURLE_OK ||
-      curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") != CURLE_OK) {
+  if (curl().easySetopt(e, CURLOPT_PROTOCOLS_STR, "http,https,file") != CURLE_OK ||
+      curl().easySetopt(e, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https") != CURLE_OK) {
     return "this libcurl cannot restrict protocols";
   }
   if (std::string error = checkFileAddress(e, t.response.url); !error.empty()) return error;
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequestOptions::kMaxRedirects));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
+  curl().easySetopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl().easySetopt(e, CURLOPT_MAXREDIRS, static_cast<long>(WebRequestOptions::kMaxRedirects));
+  curl().easySetopt(e, CURLOPT_CONNECTTIMEOUT_MS, t.options.connectTimeoutMs);
+  curl().easySetopt(e, CURLOPT_TIMEOUT_MS, t.options.totalTimeoutMs);
   // A transfer that stalls is given up long before the total timeout.
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, t.options.lowSpeedBytesPerSecond);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, t.options.lowSpeedSeconds);
-  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!t.options.caFile.empty()) curl_easy_setopt(e, CURLOPT_CAINFO, t.options.caFile.c_str());
+  curl().easySetopt(e, CURLOPT_LOW_SPEED_LIMIT, t.options.lowSpeedBytesPerSecond);
+  curl().easySetopt(e, CURLOPT_LOW_SPEED_TIME, t.options.lowSpeedSeconds);
+  curl().easySetopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.options.maxBytes));
+  curl().easySetopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl().easySetopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!t.options.caFile.empty()) curl().easySetopt(e, CURLOPT_CAINFO, t.options.caFile.c_str());
 
   if (!t.options.bodyFile.empty()) {
     t.fd = ::open(t.options.bodyFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (t.fd < 0) return "cannot create " + t.options.bodyFile + ": " + errnoText();
   }
-  if (curl_multi_add_handle(multi(), e) != CURLM_OK) return "cannot start the transfer";
+  if (curl().multiAddHandle(multi(), e) != CURLM_OK) return "cannot start the transfer";
   return {};
 }
 
@@ -165,7 +164,7 @@ std::string failureOf(Transfer& t, CURLcode result) {
     return "the server sent the request elsewhere than to an https address";
   }
   if (result != CURLE_OK) {
-    std::string text = curl_easy_strerror(result);
+    std::string text = curl().easyStrerror(result);
     if (t.curlError[0] != '\0') text += std::string(": ") + t.curlError;
     return text;
   }
@@ -184,8 +183,8 @@ std::unique_ptr<Transfer> finish(WebRequest::Id id) {
   std::unique_ptr<Transfer> t = std::move(it->second);
   s.transfers.erase(it);
   if (t->easy) {
-    curl_multi_remove_handle(multi(), t->easy);
-    curl_easy_cleanup(t->easy);
+    curl().multiRemoveHandle(multi(), t->easy);
+    curl().easyCleanup(t->easy);
     t->easy = nullptr;
   }
   if (t->fd >= 0) {
@@ -275,13 +274,16 @@ WebRequest::Id WebRequest::get(const std::string& url, Callback callback, const 
   t->callback = std::move(callback);
   t->options = options;
   t->response.url = url;
-  multi();
-  t->easy = curl_easy_init();
-  std::string error = t->easy ? configure(*t) : std::string("cannot create a transfer");
+  const Result<detail::CurlApi>& api = detail::curlApi();
+  if (api) {
+    multi();
+    t->easy = curl().easyInit();
+  }
+  std::string error = !api ? api.error() : t->easy ? configure(*t) : std::string("cannot create a transfer");
   if (!error.empty()) {
     // Reported from the next poll, like every other result; the handle never reached curl.
     if (t->easy) {
-      curl_easy_cleanup(t->easy);
+      curl().easyCleanup(t->easy);
       t->easy = nullptr;
     }
     t->response.error = std::move(error);
@@ -302,16 +304,16 @@ void WebRequest::poll() {
   for (const auto& [id, t] : s.transfers)
     if (!t->easy) done.push_back(id);  // failed to start
 
-  if (!s.transfers.empty()) {
+  if (!s.transfers.empty() && s.multi) {
     int running = 0;
-    curl_multi_perform(multi(), &running);
+    curl().multiPerform(multi(), &running);
     int queued = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi(), &queued)) {
+    while (CURLMsg* msg = curl().multiInfoRead(multi(), &queued)) {
       if (msg->msg != CURLMSG_DONE) continue;
       Transfer* t = nullptr;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
+      curl().easyGetinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
       if (!t) continue;
-      curl_easy_getinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->response.status);
+      curl().easyGetinfo(msg->easy_handle, CURLINFO_RESPONSE_CODE, &t->response.status);
       t->response.error = failureOf(*t, msg->data.result);
       done.push_back(t->id);
     }
@@ -329,7 +331,12 @@ void WebRequest::wait(int milliseconds) {
   if (detail::deferredCallCount() > 0) return;
   for (const auto& [id, t] : state().transfers)
     if (!t->easy) return;  // a start failure is ready to be delivered
-  curl_multi_poll(multi(), nullptr, 0, milliseconds, nullptr);
+  // Before the first request libcurl is not loaded, and there is nothing to wait for but time.
+  if (!state().multi) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+    return;
+  }
+  curl().multiPoll(multi(), nullptr, 0, milliseconds, nullptr);
 }
 
 void WebRequest::setWaitForBackgroundWork(bool wait) { detail::setWaitForBackgroundWork(wait); }
@@ -347,7 +354,7 @@ namespace {
 // Shut-down cancels every transfer (no callback runs) and lets curl go.
 State::~State() {
   WebRequest::reset();
-  if (multi) curl_multi_cleanup(multi);
+  if (multi) curl().multiCleanup(multi);
 }
 }  // namespace
 
