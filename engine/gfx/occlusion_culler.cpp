@@ -212,4 +212,33 @@ void OcclusionCuller::cull(const DrawList& list, int width, int height, PixelAre
   }
 }
 
+std::vector<PixelArea> OcclusionCuller::uncovered(const PixelArea& area) const {
+  std::vector<PixelArea> rects;
+  // Rows of cells with the same spans make one rectangle per span.
+  std::vector<std::pair<int, int>> spans, previous;
+  int previousFrom = 0;
+  const auto flush = [&](int rowEnd) {
+    for (const auto& [from, to] : previous) {
+      const int x0 = std::max(area.x, from * kCell), x1 = std::min(area.x + area.width, to * kCell);
+      const int y0 = std::max(area.y, previousFrom * kCell), y1 = std::min(area.y + area.height, rowEnd * kCell);
+      if (x1 > x0 && y1 > y0) rects.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+  };
+  for (int y = 0; y < rows_; ++y) {
+    spans.clear();
+    const std::uint8_t* row = &covered_[static_cast<std::size_t>(y * columns_)];
+    for (int x = 0; x < columns_; ++x) {
+      if (row[x] == kHidden) continue;
+      if (!spans.empty() && spans.back().second == x) spans.back().second = x + 1;
+      else spans.emplace_back(x, x + 1);
+    }
+    if (spans == previous) continue;
+    flush(y);
+    previous.swap(spans);
+    previousFrom = y;
+  }
+  flush(rows_);
+  return rects;
+}
+
 }  // namespace engine

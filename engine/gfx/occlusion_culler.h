@@ -30,6 +30,9 @@ class OcclusionCuller {
   const std::vector<DrawCommand>& commands() const { return commands_; }
   // Whether commands()[i] draws only opaque pixels that replace the target (blending off).
   bool opaque(std::size_t i) const { return opaque_[i] != 0; }
+  // After cull(): the parts of `area` that no mesh drawn hides with its opaque pixels, as
+  // rectangles. What lies beneath the meshes drawn shows only there.
+  std::vector<PixelArea> uncovered(const PixelArea& area) const;
 
   static constexpr int kCell = 8;  // target pixels per side of a cell
 

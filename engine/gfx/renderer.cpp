@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstring>
 #include <deque>
+#include <optional>
 #include <malloc.h>
 #include <unordered_map>
 
@@ -181,6 +182,8 @@ struct Renderer::Impl {
   StillLayers still;
   detail::StillPicture stillPicture;
   bool keepStill = true;
+  detail::GlProgram stillCopy;  // built when first needed
+  bool stillCopyFailed = false;
 
   // One fence per frame submitted and not yet known to be done, oldest first.
   std::deque<GLsync> framesInFlight;
@@ -205,7 +208,9 @@ struct Renderer::Impl {
   bool useMaterial(const Material& material, const Texture& mainTexture, const Mat4& projection,
                    float time, bool writesStencil = false);
   void drawList(const DrawList& list, int width, int height, PixelArea area, float time, Stats& stats,
-                std::size_t firstMesh = 0, std::size_t endMesh = static_cast<std::size_t>(-1));
+                std::size_t firstMesh = 0, std::size_t endMesh = static_cast<std::size_t>(-1),
+                std::optional<GLuint> overStill = std::nullopt);
+  bool copyStill(const PixelArea& area, int width, int height, Stats& stats);
   bool drawStill(const FrameDescription& frame, const DrawList& list, std::size_t meshes, int width, int height,
                  Stats& stats);
   void uploadAsDecoded(const std::vector<DrawCommand>& commands);
@@ -263,8 +268,6 @@ void Renderer::Impl::redraw(const FrameDescription& frame, const DrawList& list,
   if (plan.meshes > 0 && fromPicture == 0) still.lost();
   if (area.empty()) return;
   setStencil(0, false);
-  // Unscissored: a driver copies a blit without scissor as memory, else it draws it.
-  if (fromPicture > 0) stillPicture.copyTo(framebuffer, area);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
   glViewport(0, 0, width, height);
   const bool part = area.pixels() < static_cast<long long>(width) * height;
@@ -275,12 +278,12 @@ void Renderer::Impl::redraw(const FrameDescription& frame, const DrawList& list,
   glClearStencil(0);
   if (fromPicture > 0) {
     glClear(GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    stats.copiedPixels = static_cast<double>(area.pixels());
   } else {
     glClearColor(frame.clearColor.r, frame.clearColor.g, frame.clearColor.b, frame.clearColor.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_STENCIL_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  drawList(list, width, height, area, frame.time, stats, fromPicture);
+  drawList(list, width, height, area, frame.time, stats, fromPicture, static_cast<std::size_t>(-1),
+           fromPicture > 0 ? std::optional<GLuint>(framebuffer) : std::nullopt);
   if (part) glDisable(GL_SCISSOR_TEST);
   stats.redrawn = area;
 }
@@ -393,6 +396,7 @@ void Renderer::Impl::forgetObjects() {
   damage.invalidate();
   stillPicture.forget();
   still.lost();
+  stillCopy = {};
   listVao = listVbo = listIbo = 0;
   quadVao = quadVbo = quadIbo = 0;
   programs.clear();
@@ -410,6 +414,8 @@ void Renderer::Impl::deleteObjects() {
   programs.clear();
   if (uiBlended.name) glDeleteProgram(uiBlended.name);
   uiBlended = {};
+  if (stillCopy.name) glDeleteProgram(stillCopy.name);
+  stillCopy = {};
   const GLuint arrays[2] = {listVao, quadVao};
   const GLuint buffers[4] = {listVbo, listIbo, quadVbo, quadIbo};
   glDeleteVertexArrays(2, arrays);
@@ -683,14 +689,78 @@ void Renderer::Impl::uploadAsDecoded(const std::vector<DrawCommand>& commands) {
   }
 }
 
+// Draws the picture of still layers into the parts of `area` that the meshes just culled
+// leave uncovered by opaque pixels: one draw, blending off. False when its shader does not
+// build.
+bool Renderer::Impl::copyStill(const PixelArea& area, int width, int height, Stats& stats) {
+  if (!stillCopy.name && !stillCopyFailed) {
+    Result<detail::GlProgram> program =
+        detail::buildGlProgram(detail::kUiVertexSource, detail::StillPicture::kCopyFragmentSource, desktop);
+    if (program) {
+      stillCopy = std::move(program).value();
+    } else {
+      stillCopyFailed = true;
+      log::warnOnce("still.shader", "the copy of still layers is blitted instead of drawn: " + program.error());
+    }
+  }
+  if (!stillCopy.name) return false;
+  std::vector<Vertex> vertices;
+  std::vector<std::uint32_t> indices;
+  double pixels = 0;
+  for (const PixelArea& r : culler.uncovered(area)) {
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const auto x0 = static_cast<float>(r.x), y0 = static_cast<float>(r.y);
+    const auto x1 = static_cast<float>(r.x + r.width), y1 = static_cast<float>(r.y + r.height);
+    for (const Vec2 corner : {Vec2{x0, y0}, Vec2{x0, y1}, Vec2{x1, y1}, Vec2{x1, y0}})
+      vertices.push_back({corner, {0, 0}, {255, 255, 255, 255}});
+    indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
+    pixels += static_cast<double>(r.pixels());
+  }
+  if (indices.empty()) return true;
+  glBindVertexArray(listVao);
+  glBindBuffer(GL_ARRAY_BUFFER, listVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+               GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+               indices.data(), GL_STREAM_DRAW);
+  if (currentProgram != stillCopy.name) {
+    glUseProgram(stillCopy.name);
+    currentProgram = stillCopy.name;
+  }
+  const Mat4 projection = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1.0f, 1.0f);
+  if (const auto* u = stillCopy.uniform("u_projection")) glUniformMatrix4fv(u->location, 1, GL_FALSE, &projection[0][0]);
+  if (const auto* u = stillCopy.uniform("_MainTex")) glUniform1i(u->location, 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, stillPicture.texture());
+  setBlend(BlendState::Off);
+  setStencil(0, false);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats.drawCalls;
+  stats.vertices += static_cast<int>(vertices.size());
+  stats.copiedPixels += pixels;
+  return true;
+}
+
 // Draws what the list shows inside `area` (the rest is cut off by the caller's scissor or
-// lies outside the target), leaving out the parts hidden by pictures drawn later.
+// lies outside the target), leaving out the parts hidden by pictures drawn later. With
+// `overStill` (the framebuffer being drawn), the meshes are drawn over the picture of
+// still layers, which goes first where they do not hide it.
 void Renderer::Impl::drawList(const DrawList& list, int width, int height, PixelArea area, float time,
-                              Stats& stats, std::size_t firstMesh, std::size_t endMesh) {
+                              Stats& stats, std::size_t firstMesh, std::size_t endMesh,
+                              std::optional<GLuint> overStill) {
   if (list.empty()) return;
   prefetchTextures(list, context);
   culler.cull(list, width, height, area, firstMesh, endMesh);
   uploadAsDecoded(culler.commands());
+  if (overStill && !copyStill(area, width, height, stats)) {
+    // Unscissored: a driver may copy a blit without scissor as plain memory.
+    GLboolean scissored = GL_FALSE;
+    glGetBooleanv(GL_SCISSOR_TEST, &scissored);
+    glDisable(GL_SCISSOR_TEST);
+    stillPicture.copyTo(*overStill, area);
+    stats.copiedPixels += static_cast<double>(area.pixels());
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+  }
   const std::vector<Vertex>& vertices = culler.vertices();
   const std::vector<std::uint32_t>& indices = culler.indices();
   glBindVertexArray(listVao);

@@ -6,6 +6,15 @@
 
 namespace engine::detail {
 
+const char* const StillPicture::kCopyFragmentSource = R"glsl(#version 300 es
+precision highp float;
+uniform highp sampler2D _MainTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(_MainTex, ivec2(gl_FragCoord.xy), 0);
+}
+)glsl";
+
 bool StillPicture::bindForDrawing(int width, int height, bool desktop) {
   if (matches(width, height)) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);

@@ -1,8 +1,8 @@
 #pragma once
 // The GL side of StillLayers: a colour-only picture of the target's size (no depth or
-// stencil: the meshes kept in it use neither) and the copy of a rectangle of it into the
-// framebuffer being drawn. Its pixels are stored in the order window framebuffers use where
-// the driver lets the upload format choose (desktop GL), so the copy is a plain memory copy.
+// stencil: the meshes kept in it use neither). The renderer draws it back into the parts of
+// a redraw that the meshes above do not hide (kCopyFragmentSource), or copies a rectangle of
+// it (copyTo) where that shader does not build.
 
 #include "engine/gfx/pixel_area.h"
 
@@ -19,6 +19,10 @@ class StillPicture {
   bool bindForDrawing(int width, int height, bool desktop);
   // Copies `area` of the picture into the same pixels of `framebuffer`, which is left bound.
   void copyTo(unsigned framebuffer, const PixelArea& area) const;
+  unsigned texture() const { return texture_; }
+  // Each fragment takes the picture's pixel at its own place (no filtering, no blending:
+  // the copy is exact).
+  static const char* const kCopyFragmentSource;
   bool matches(int width, int height) const { return framebuffer_ != 0 && width == width_ && height == height_; }
   // Deletes the GL objects (their context must be current).
   void release();

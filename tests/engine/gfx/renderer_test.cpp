@@ -403,8 +403,12 @@ TEST_P(RendererTest, StillLowestLayersComeFromTheirPictureAndChangeNoPixel) {
     EXPECT_EQ(render(steps[i], buffers[steps[i].size == 48].get(), true).rgba, want[i].rgba) << "frame " << i;
     const Renderer::Stats& stats = renderer_->lastFrameStats();
     EXPECT_EQ(stats.copiedPixels > 0, steps[i].wantCopied) << "frame " << i;
-    if (stats.copiedPixels > 0) {
-      EXPECT_EQ(stats.copiedPixels, static_cast<double>(stats.redrawn.pixels())) << "frame " << i;
+    EXPECT_LE(stats.copiedPixels, static_cast<double>(stats.redrawn.pixels())) << "frame " << i;
+    if (i == 11) {
+      // Drawn whole after the post pass: all is copied but the cells under the opaque top
+      // quad (16 to 40 across, 40 to 48 up), which it draws over anyway.
+      EXPECT_EQ(stats.redrawn.pixels(), kSize * kSize);
+      EXPECT_EQ(stats.copiedPixels, kSize * kSize - 24 * 8);
     }
   }
 }
