@@ -194,6 +194,9 @@ TEST(ImageCodecTest, RefusesDamagedOversizedAndForeignInput) {
   const std::vector<std::uint8_t> valid = *encodePng(noisePicture(64, 64, 4));
   auto cut = [&valid](std::size_t size) { return std::vector<std::uint8_t>(valid.begin(), valid.begin() + static_cast<long>(size)); };
   const std::string text = "<svg xmlns='http://www.w3.org/2000/svg'/>";
+  // One byte of the compressed pixels changed: the chunk's CRC no longer matches.
+  std::vector<std::uint8_t> flipped = valid;
+  flipped[valid.size() / 2] ^= 0x10;
   struct Case {
     const char* name;
     std::vector<std::uint8_t> bytes;
@@ -204,6 +207,7 @@ TEST(ImageCodecTest, RefusesDamagedOversizedAndForeignInput) {
       {"cut inside the header", cut(20), "cut short"},
       {"cut inside the pixel data", cut(valid.size() / 2), "cut short before its end"},
       {"cut before the end chunk", cut(valid.size() - 12), "cut short before its end"},
+      {"a changed byte in the pixel data", flipped, "CRC"},
       {"huge sides in the header", pngWithHeader(100000, 100000), "claims 100000 x 100000 pixels"},
       {"one side too long", pngWithHeader(kMaxImageSide + 1, 1), "sides must be from 1 to 8192"},
       {"zero width", pngWithHeader(0, 16), "claims 0 x 16 pixels"},
