@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace engine {
 namespace {
@@ -117,6 +118,8 @@ class MeshWriter {
 // the two sides share every pixel of the seam without a crack or a pixel drawn twice.
 bool keepsRowsLevel(const Mat4& m) { return m[0][1] == 0.0f && m[1][0] == 0.0f; }
 
+void opaqueRects(const ImageMeshInput& in, MeshOut& out, const Rect& r);
+
 // The parts of the sprite inside the cover rectangles, each mapped onto its share of `r`.
 void coveredQuads(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
   const Sprite& sprite = *in.sprite;
@@ -133,14 +136,50 @@ void coveredQuads(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
     const Vec2 posMax{r.x + (x1 - s.x) / s.width * r.width, r.y + (y1 - s.y) / s.height * r.height};
     writer.quad(posMin, posMax, {x0 / tw, y0 / th}, {x1 / tw, y1 / th});
   }
-  if (!in.solid || in.color.byte(3) != 255) return;
+  opaqueRects(in, out, r);
+}
+
+// Twice the signed area of the triangle a, b, p: positive when p lies left of a -> b.
+float side(Vec2 a, Vec2 b, Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); }
+
+// A level rectangle inside the quadrilateral with corners q (in order round it, convex):
+// between the middle two of its corners' x and of their y, kept only when all four of its
+// corners are inside (a small turn leaves most of the quadrilateral; a large one nothing).
+std::optional<Rect> levelRectInside(const std::array<Vec2, 4>& q) {
+  std::array<float, 4> xs{q[0].x, q[1].x, q[2].x, q[3].x}, ys{q[0].y, q[1].y, q[2].y, q[3].y};
+  std::sort(xs.begin(), xs.end());
+  std::sort(ys.begin(), ys.end());
+  const Rect inner{xs[1], ys[1], xs[2] - xs[1], ys[2] - ys[1]};
+  if (!hasArea(inner)) return std::nullopt;
+  const float turn = side(q[0], q[1], q[2]) >= 0 ? 1.0f : -1.0f;
+  for (const Vec2 p : {inner.min(), inner.max(), Vec2{inner.x, inner.y + inner.height}, Vec2{inner.x + inner.width, inner.y}})
+    for (int e = 0; e < 4; ++e)
+      if (turn * side(q[static_cast<std::size_t>(e)], q[static_cast<std::size_t>((e + 1) % 4)], p) < 0) return std::nullopt;
+  return inner;
+}
+
+// The target rectangles where the sprite drawn over `r` is fully opaque, from the texture's
+// solid rectangles (only with an opaque colour). A turned picture gives the level rectangle
+// inside each turned one, so that what it hides beneath it is still left out.
+void opaqueRects(const ImageMeshInput& in, MeshOut& out, const Rect& r) {
+  if (!in.solid || in.color.byte(3) != 255 || !in.sprite || !in.sprite->texture) return;
+  const Rect& s = in.sprite->rect;
+  if (!hasArea(s)) return;
+  const bool level = keepsRowsLevel(in.toTarget);
   for (const Rect& c : *in.solid) {
     const float x0 = std::max(c.x, s.x), x1 = std::min(c.x + c.width, s.x + s.width);
     const float y0 = std::max(c.y, s.y), y1 = std::min(c.y + c.height, s.y + s.height);
     if (!(x1 > x0 && y1 > y0)) continue;
-    const Vec4 a = in.toTarget * Vec4(r.x + (x0 - s.x) / s.width * r.width, r.y + (y0 - s.y) / s.height * r.height, 0.0f, 1.0f);
-    const Vec4 b = in.toTarget * Vec4(r.x + (x1 - s.x) / s.width * r.width, r.y + (y1 - s.y) / s.height * r.height, 0.0f, 1.0f);
-    out.opaque.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    const auto at = [&](float x, float y) {
+      const Vec4 p = in.toTarget * Vec4(r.x + (x - s.x) / s.width * r.width, r.y + (y - s.y) / s.height * r.height, 0.0f, 1.0f);
+      return Vec2{p.x, p.y};
+    };
+    const Vec2 a = at(x0, y0), b = at(x1, y1);
+    if (level) {
+      out.opaque.push_back({std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)});
+    } else if (const std::optional<Rect> inside = levelRectInside({a, at(x0, y1), b, at(x1, y0)})) {
+      out.opaque.push_back(*inside);
+    }
   }
 }
 
@@ -150,6 +189,7 @@ void simpleQuad(const ImageMeshInput& in, MeshOut& out, bool preserveAspect) {
   const Rect r = preserveAspect ? fitAspect(in.rect, uv.size) : in.rect;
   if (in.cover && in.sprite && in.sprite->texture && keepsRowsLevel(in.toTarget)) return coveredQuads(in, out, r);
   MeshWriter(in, out).quad(r.min(), r.max(), {uv.outer.x, uv.outer.y}, {uv.outer.z, uv.outer.w});
+  opaqueRects(in, out, r);
 }
 
 // Tile positions along one axis from `lo` to `hi`: each entry is a start, an end and the

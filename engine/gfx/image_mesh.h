@@ -38,7 +38,8 @@ struct ImageMeshInput {
   // Ignored (the whole quad is drawn) under a transform that turns about z or x.
   const std::vector<Rect>* cover = nullptr;
   // With cover: the texture's fully opaque rectangles (Texture::solidRects); those inside
-  // the sprite are mapped to target pixels into MeshOut::opaque when the colour is opaque.
+  // the sprite are mapped to target pixels into MeshOut::opaque when the colour is opaque
+  // (under a turn about z or x: the level rectangle inside each turned one, if any).
   const std::vector<Rect>* solid = nullptr;
 };
 

@@ -182,6 +182,44 @@ Mat4 eulerRotation(float xDegrees, float yDegrees, float zDegrees) {
   return ry * rx * rz;
 }
 
+// A turned opaque picture still tells what it hides: the level rectangle inside its turned
+// solid one (none when the turn leaves too little of a thin picture).
+TEST(SimpleMesh, ATurnedOpaquePictureHidesALevelRectangleInsideItself) {
+  const SpritePtr sprite = squareSprite();
+  const std::vector<Rect> solid = {{0, 0, 100, 100}};
+  ImageMeshInput in;
+  in.sprite = sprite.get();
+  in.cover = &solid;
+  in.solid = &solid;
+  const Mat4 translate = glm::translate(Mat4(1.0f), Vec3(500, 300, 0));
+  const struct {
+    Rect rect;
+    float degrees;
+    double leastShare;  // of the picture's area; 0: no rectangle
+  } cases[] = {{{-50, -50, 100, 100}, 5, 0.8}, {{-50, -50, 100, 100}, -12, 0.55}, {{-50, -5, 100, 10}, 60, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    in.rect = c.rect;
+    in.toTarget = translate * eulerRotation(0, 0, c.degrees);
+    MeshOut mesh;
+    buildSimpleMesh(in, mesh);
+    ASSERT_EQ(mesh.vertices.size(), 4u) << "a turned picture is drawn as its whole quad";
+    if (c.leastShare == 0) {
+      EXPECT_TRUE(mesh.opaque.empty());
+      continue;
+    }
+    ASSERT_EQ(mesh.opaque.size(), 1u);
+    const Rect& r = mesh.opaque[0];
+    EXPECT_GE(r.width * r.height, c.leastShare * c.rect.width * c.rect.height);
+    for (const Vec2 corner : {r.min(), r.max(), Vec2{r.x, r.y + r.height}, Vec2{r.x + r.width, r.y}})
+      EXPECT_TRUE(covers(mesh, corner)) << corner.x << ", " << corner.y;
+  }
+  in.color = Color(1, 1, 1, 0.9f);
+  MeshOut faded;
+  buildSimpleMesh(in, faded);
+  EXPECT_TRUE(faded.opaque.empty()) << "a see-through colour hides nothing";
+}
+
 TEST(SimpleMesh, TurnAboutYMirrorsOrForeshortens) {
   const SpritePtr sprite = squareSprite();
   ImageMeshInput in;
