@@ -26,19 +26,21 @@ std::vector<Rect> coverRects(const ImageData& image, RowOrder order) {
   // A pixel is worth drawing when it or one of its eight neighbours is visible: bilinear
   // sampling reads no further. Bands partition the rows, runs the columns, so no pixel is
   // drawn twice.
-  std::vector<std::uint8_t> used(static_cast<std::size_t>(w));
+  // visible[x]: column x has a visible pixel in some row of the band or next to it; used[x]:
+  // it or a neighbouring column has (one pass over the pixels, one over the columns).
+  std::vector<std::uint8_t> visible(static_cast<std::size_t>(w)), used(static_cast<std::size_t>(w));
   for (int band = 0; band < h; band += kBandRows) {
     const int bandEnd = std::min(h, band + kBandRows);
-    std::fill(used.begin(), used.end(), 0);
+    std::fill(visible.begin(), visible.end(), 0);
     int first = h, last = -1;  // visible rows (from the bottom) from one below to one above the band
     for (int y = std::max(0, band - 1); y < std::min(h, bandEnd + 1); ++y) {
       const int row = order == RowOrder::BottomFirst ? y : h - 1 - y;
       const std::uint8_t* alpha = image.rgba.data() + static_cast<std::size_t>(row) * static_cast<std::size_t>(w) * 4 + 3;
-      bool any = false;
+      std::uint8_t any = 0;
       for (int x = 0; x < w; ++x) {
-        if (!alpha[static_cast<std::size_t>(x) * 4]) continue;
-        any = true;
-        for (int n = std::max(0, x - 1); n <= std::min(w - 1, x + 1); ++n) used[static_cast<std::size_t>(n)] = 1;
+        const std::uint8_t seen = alpha[static_cast<std::size_t>(x) * 4] != 0;
+        visible[static_cast<std::size_t>(x)] |= seen;
+        any |= seen;
       }
       if (any) {
         first = std::min(first, y);
@@ -46,6 +48,10 @@ std::vector<Rect> coverRects(const ImageData& image, RowOrder order) {
       }
     }
     if (last < 0) continue;
+    for (int x = 0; x < w; ++x) {
+      const auto at = static_cast<std::size_t>(x);
+      used[at] = visible[at] | (x > 0 ? visible[at - 1] : 0) | (x + 1 < w ? visible[at + 1] : 0);
+    }
     const int low = std::max(band, first - 1);
     const int high = std::min(bandEnd - 1, last + 1);
     if (low > high) continue;
