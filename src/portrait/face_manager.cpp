@@ -47,12 +47,18 @@ void FaceManager::awake() {
   }
   instance_ = this;
   tapThreshold = 0.3f;
-  // The balance a person earned survives restarts: it is read back from the wallet.
+}
+
+// The balance a person earned survives restarts: it is read back from the wallet, once.
+void FaceManager::readWallet() const {
+  if (walletRead_) return;
+  walletRead_ = true;
   starCount_ = VLRUtils::storedStars();
   walletUnavailable_ = VLRUtils::walletUnavailable();
 }
 
 void FaceManager::setStars(std::uint32_t value) {
+  readWallet();
   if (walletUnavailable_) {
     // The balance was unknown: a change computed from it is not kept. Once the wallet reads
     // again its own balance comes back instead.
@@ -330,8 +336,8 @@ void FaceManager::remapReferences(const engine::ObjectRemap& remap) {
 
 void FaceManager::dump(nlohmann::json& out) const {
   out["towards"] = {towards.x, towards.y};
-  out["stars"] = starCount_;
-  out["walletUnavailable"] = walletUnavailable_;
+  out["stars"] = stars();
+  out["walletUnavailable"] = starsUnavailable();
   out["gestures"] = {{"touchReader", static_cast<bool>(updateDelegate)},
                      {"singleTap", OnSingleTap.size()},
                      {"doubleTap", OnDoubleTap.size()},

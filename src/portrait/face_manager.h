@@ -51,11 +51,19 @@ class FaceManager : public engine::ComponentT<FaceManager> {
   engine::RoutineHandle AnimateRoutine;
   float HorzEye = 0, VertEye = 0, VertNose = 0, VertLip = 0, VertEB = 0;
 
-  // The star balance; every change is written through to the wallet.
-  std::uint32_t stars() const { return starCount_; }
+  // The star balance; every change is written through to the wallet. It is read from the
+  // wallet when first asked for (the stage alone never shows it, so the start does not wait
+  // for the decipher).
+  std::uint32_t stars() const {
+    readWallet();
+    return starCount_;
+  }
   // True while the wallet file exists but cannot be read: the balance is unknown (stars()
   // reads 0), changes are not kept, and the stars page says so.
-  bool starsUnavailable() const { return walletUnavailable_; }
+  bool starsUnavailable() const {
+    readWallet();
+    return walletUnavailable_;
+  }
   void setStars(std::uint32_t value);
 
   // ---- gestures ----
@@ -142,6 +150,8 @@ class FaceManager : public engine::ComponentT<FaceManager> {
 
   static inline FaceManager* instance_ = nullptr;
   UndoInfo lastUndo_;
-  std::uint32_t starCount_ = 0;
-  bool walletUnavailable_ = false;
+  void readWallet() const;
+  mutable bool walletRead_ = false;
+  mutable std::uint32_t starCount_ = 0;
+  mutable bool walletUnavailable_ = false;
 };
