@@ -3,16 +3,16 @@
 #include "src/lang/menu_texts.h"
 
 #include "engine/io/config.h"
+#include "src/lang/per_language.h"
 #include "src/lang/vlr_lang.h"
-#include "src/lang/vlr_lang_internal.h"
 
 #include <fmt/format.h>
 
 namespace MenuTexts {
 namespace {
 
-using VLRLang::detail::PerLanguage;
-using VLRLang::detail::PerLanguageArray;
+using VLRLang::PerLanguage;
+using VLRLang::PerLanguageArray;
 
 // Order of every table: English, Chinese, Japanese, Russian, Spanish, Thai, French, Korean.
 
@@ -184,8 +184,8 @@ std::string TutorialTip(int lang, int page) {
   return std::string(tutorialTips[row(lang)][static_cast<std::size_t>(page)]);
 }
 
-std::string Remove(int lang) { return VLRLang::detail::pick(lang, removeTexts); }
-std::string ShowTipsAgain(int lang) { return VLRLang::detail::pick(lang, showTipsTexts); }
+std::string Remove(int lang) { return VLRLang::pick(lang, removeTexts); }
+std::string ShowTipsAgain(int lang) { return VLRLang::pick(lang, showTipsTexts); }
 
 std::vector<std::string> LanguageNames() {
   return {"English", "Español", "Français", "中文", "日本語", "한국어", "Русский", "ไทย"};

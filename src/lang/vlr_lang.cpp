@@ -1,14 +1,14 @@
 // The single texts and the texts built around a number or a picture name.
 
 #include "src/lang/vlr_lang.h"
-#include "src/lang/vlr_lang_internal.h"
+
+#include "src/lang/per_language.h"
 
 #include <string>
 
 namespace VLRLang {
 namespace {
 
-using detail::PerLanguage;
 
 // Text around a value: prefix, the value, suffix.
 struct Affixes {
@@ -148,15 +148,15 @@ std::string pictureFileName(std::string_view spriteName) {
 
 }  // namespace
 
-std::string Photo(int lang) { return detail::pick(lang, photoTexts); }
-std::string WatchVideo(int lang) { return detail::pick(lang, watchVideoTexts); }
-std::string StarsUnavailable(int lang) { return detail::pick(lang, starsUnavailableTexts); }
-std::string OK(int lang) { return detail::pick(lang, okTexts); }
-std::string CantFind(int lang) { return detail::pick(lang, cantFindTexts); }
-std::string CantUse(int lang) { return detail::pick(lang, cantUseTexts); }
-std::string Transform(int lang) { return detail::pick(lang, transformTexts); }
-std::string Color(int lang) { return detail::pick(lang, colorTexts); }
-std::string Pattern(int lang) { return detail::pick(lang, patternTexts); }
+std::string Photo(int lang) { return pick(lang, photoTexts); }
+std::string WatchVideo(int lang) { return pick(lang, watchVideoTexts); }
+std::string StarsUnavailable(int lang) { return pick(lang, starsUnavailableTexts); }
+std::string OK(int lang) { return pick(lang, okTexts); }
+std::string CantFind(int lang) { return pick(lang, cantFindTexts); }
+std::string CantUse(int lang) { return pick(lang, cantUseTexts); }
+std::string Transform(int lang) { return pick(lang, transformTexts); }
+std::string Color(int lang) { return pick(lang, colorTexts); }
+std::string Pattern(int lang) { return pick(lang, patternTexts); }
 
 std::string BUY(int lang, std::uint32_t stars, std::uint32_t balance) {
   if (balance >= stars) {

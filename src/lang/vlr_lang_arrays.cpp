@@ -1,13 +1,12 @@
 // The arrays of texts: option tab and toggle labels, tutorial lines and main tab names.
 
 #include "src/lang/vlr_lang.h"
-#include "src/lang/vlr_lang_internal.h"
+
+#include "src/lang/per_language.h"
 
 namespace VLRLang {
 namespace {
 
-using detail::PerLanguage;
-using detail::PerLanguageArray;
 
 // Order of every table: English, Chinese, Japanese, Russian, Spanish, Thai, French, Korean.
 
@@ -101,17 +100,17 @@ constexpr PerLanguageArray<5> tabTexts = {{
 
 }  // namespace
 
-std::vector<std::string> MiscHand(int lang) { return detail::pick(lang, miscHandTexts); }
-std::vector<std::string> LightDark(int lang) { return detail::pick(lang, lightDarkTexts); }
-std::vector<std::string> BottomTop(int lang) { return detail::pick(lang, bottomTopTexts); }
-std::vector<std::string> LeftRight(int lang) { return detail::pick(lang, leftRightTexts); }
+std::vector<std::string> MiscHand(int lang) { return pick(lang, miscHandTexts); }
+std::vector<std::string> LightDark(int lang) { return pick(lang, lightDarkTexts); }
+std::vector<std::string> BottomTop(int lang) { return pick(lang, bottomTopTexts); }
+std::vector<std::string> LeftRight(int lang) { return pick(lang, leftRightTexts); }
 
 std::vector<std::string> PatternBG(int lang) {
-  return {Pattern(lang), detail::pick(lang, backgroundTexts)};
+  return {Pattern(lang), pick(lang, backgroundTexts)};
 }
 
-std::vector<std::string> BottomTopLeftRight(int lang) { return detail::pick(lang, cornerTexts); }
-std::vector<std::string> IntroPhrases(int lang) { return detail::pick(lang, introTexts); }
-std::vector<std::string> TabDescriptors(int lang) { return detail::pick(lang, tabTexts); }
+std::vector<std::string> BottomTopLeftRight(int lang) { return pick(lang, cornerTexts); }
+std::vector<std::string> IntroPhrases(int lang) { return pick(lang, introTexts); }
+std::vector<std::string> TabDescriptors(int lang) { return pick(lang, tabTexts); }
 
 }  // namespace VLRLang

@@ -1,7 +1,7 @@
 #include "src/randomizer/random_locks.h"
 
 #include "engine/io/prefs.h"
-#include "src/lang/vlr_lang.h"
+#include "src/lang/per_language.h"
 
 #include <string>
 
@@ -11,7 +11,7 @@ constexpr std::array<std::string_view, RandomLocks::kCount> kKeys = {
     "lockEyes", "lockBrows", "lockLips", "lockHair", "lockClothes", "lockBackground", "lockColours"};
 
 // Per language (the "Lang" order), the groups in Group order.
-constexpr std::array<std::array<std::string_view, RandomLocks::kCount>, VLRLang::languageCount> kLabels = {{
+constexpr VLRLang::PerLanguageArray<RandomLocks::kCount> kLabels = {{
     {"eyes", "brows", "lips", "hair", "clothes", "background", "colours"},
     {"眼睛", "眉毛", "嘴唇", "头发", "衣服", "背景", "颜色"},
     {"目", "眉", "くちびる", "髪", "服", "背景", "色"},
@@ -22,7 +22,7 @@ constexpr std::array<std::array<std::string_view, RandomLocks::kCount>, VLRLang:
     {"눈", "눈썹", "입술", "머리", "옷", "배경", "색"},
 }};
 
-constexpr std::array<std::string_view, VLRLang::languageCount> kHeadings = {
+constexpr VLRLang::PerLanguage kHeadings = {
     "keep as they are:", "保持不变：",        "そのままにする：",   "оставить как есть:",
     "mantener como están:", "คงไว้เหมือนเดิม:", "garder tels quels :", "그대로 두기:"};
 
@@ -37,9 +37,7 @@ bool RandomLocks::locked(Group g) { return engine::Prefs::getInt(std::string(key
 void RandomLocks::setLocked(Group g, bool on) { engine::Prefs::setInt(std::string(key(g)), on ? 1 : 0); }
 
 std::string RandomLocks::label(Group g, int lang) {
-  return std::string(kLabels[static_cast<std::size_t>(VLRLang::effectiveLanguage(lang))][index(g)]);
+  return std::string(VLRLang::row(lang, kLabels)[index(g)]);
 }
 
-std::string RandomLocks::heading(int lang) {
-  return std::string(kHeadings[static_cast<std::size_t>(VLRLang::effectiveLanguage(lang))]);
-}
+std::string RandomLocks::heading(int lang) { return VLRLang::pick(lang, kHeadings); }
