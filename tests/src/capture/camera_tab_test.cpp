@@ -56,14 +56,7 @@ class CameraTabTest : public ::testing::Test {
   int run(std::string script, int width = 540, int height = 960) {
     for (std::size_t at; (at = script.find("@/")) != std::string::npos;) script.replace(at, 2, dir.string() + "/");
     std::ofstream(dir / "run.vs") << script;
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    o.seed = 5;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / "data").string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data", width, height, 5);
     o.configOverrides = {"capture.album_dir=" + (dir / "album").string()};
     return engine::App::run(vellory::test::velloryConfig([] {
       scenes::registerScriptCommands();

@@ -39,14 +39,7 @@ class MenuScriptTest : public ::testing::Test {
   int run(const std::string& script, int width, int height, const std::string& data) {
     std::ofstream(dir / "run.vs") << "pref int intro 1\npref int themeR 35\npref int themeG 35\npref int themeB 35\n"
                                   << script;
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = width;
-    o.height = height;
-    o.seed = 5;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / data).string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / data, width, height, 5);
     o.configOverrides = {"ads.interstitial=\"off\""};
     return engine::App::run(vellory::test::velloryConfig([] {
                               scenes::registerScriptCommands();

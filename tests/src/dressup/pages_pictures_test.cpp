@@ -57,14 +57,7 @@ class PagesPicturesTest : public ::testing::Test {
 
   int run(const std::string& script) {
     std::ofstream(dir / "run.vs") << openMenu() << script;
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = kW;
-    o.height = kH;
-    o.seed = 5;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / "data").string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data", kW, kH, 5);
     o.configOverrides = {"ads.interstitial=\"off\""};
     return engine::App::run(vellory::test::velloryConfig([] {
                               scenes::registerScriptCommands();

@@ -42,14 +42,7 @@ class PanelScriptTest : public ::testing::Test {
   // Runs a script on the stage at w x h; returns the exit status.
   int run(const std::string& script, int w = 540, int h = 960) {
     std::ofstream(dir / "run.vs") << script;
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.seed = 5;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / ("data" + std::to_string(runs++))).string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / ("data" + std::to_string(runs++)), w, h, 5);
     return engine::App::run(vellory::test::velloryConfig([] {
       scenes::registerScriptCommands();
       scenes::registerStageScene();

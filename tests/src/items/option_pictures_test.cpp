@@ -36,14 +36,7 @@ testing::AssertionResult shotsMatch(const fs::path& dir, const std::string& scri
                                     const std::string& sheetName) {
   std::ofstream(dir / "run.vs") << script;
   constexpr int w = 270, h = 480;
-  engine::AppOptions o;
-  o.headless = true;
-  o.width = w;
-  o.height = h;
-  o.seed = 5;
-  o.scriptPath = (dir / "run.vs").string();
-  o.dataDir = (dir / "data").string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
+  engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data", w, h, 5);
   o.configOverrides = {"ads.interstitial=\"off\""};
   const int rc = engine::App::run(vellory::test::velloryConfig([] {
                                     scenes::registerScriptCommands();

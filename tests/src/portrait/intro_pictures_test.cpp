@@ -57,14 +57,7 @@ TEST_P(IntroPicturesTest, SixStepsMatchTheReviewedSheet) {
   shot(5);  // thatsIt over the opening menu
   std::ofstream(dir / "run.vs") << script;
 
-  engine::AppOptions o;
-  o.headless = true;
-  o.width = w;
-  o.height = h;
-  o.seed = 3;
-  o.scriptPath = (dir / "run.vs").string();
-  o.dataDir = (dir / "data").string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
+  engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data", w, h);
   ASSERT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
 
   std::vector<std::string> shots;

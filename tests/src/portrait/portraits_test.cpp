@@ -32,14 +32,7 @@ TEST(PortraitsTest, EightPortraitsMatchTheReviewedSheet) {
     const fs::path shot = dir / ("p" + std::to_string(i) + ".png");
     std::ofstream(dir / "run.vs") << "pref int intro 1\nframes 1\n"
                                   << vellory::test::kReviewedPortraits[i] << "frames 3\nscreenshot " << shot.string() << "\n";
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.seed = 11;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / ("data" + std::to_string(i))).string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / ("data" + std::to_string(i)), w, h, 11);
     ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
                 scenes::registerScriptCommands();
                 scenes::registerStageScene();

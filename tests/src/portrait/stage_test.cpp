@@ -37,13 +37,7 @@ class StageTest : public ::testing::Test {
   json run(const std::string& body) {
     const std::string script = body + "dump " + (dir / "dump.json").string() + "\n";
     std::ofstream(dir / "run.vs") << script;
-    engine::AppOptions o;
-    o.headless = true;
-    o.seed = 3;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / "data").string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data");
     o.configOverrides = {"wallet.star_password=\"0123456789\"", "wallet.date_password=\"abcdefghij\"",
                          "wallet.rewards_password=\"ABCDEFGHIJ\"", "wallet.init_vector=\"0123456789abcdef\""};
     EXPECT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
@@ -151,14 +145,7 @@ namespace {
 TEST_F(StageTest, TheDefaultPortraitMatchesTheReviewedPicture) {
   // Looking straight ahead from the screen's centre, at 270 x 480.
   std::ofstream(dir / "shot.vs") << "pref int intro 1\nframes 2\nscreenshot " << (dir / "shot.png").string() << "\n";
-  engine::AppOptions o;
-  o.headless = true;
-  o.width = 270;
-  o.height = 480;
-  o.seed = 3;
-  o.scriptPath = (dir / "shot.vs").string();
-  o.dataDir = (dir / "data").string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
+  const engine::AppOptions o = vellory::test::headlessRun(dir / "shot.vs", dir / "data", 270, 480);
   ASSERT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
   auto shot = engine::loadImageFile((dir / "shot.png").string());
   ASSERT_TRUE(shot) << shot.error();
@@ -183,14 +170,7 @@ TEST_F(StageTest, FramesThatCopyTheStillLayersMatchFramesThatDrawThem) {
           return {};
         });
     std::ofstream(dir / "still.vs") << "pref int intro 1\nstillshots 1\ntap 270 600\nstillshots 10\nwait 6\nstillshots 12\n";
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = 540;
-    o.height = 960;
-    o.seed = 3;
-    o.scriptPath = (dir / "still.vs").string();
-    o.dataDir = (dir / ("data" + std::to_string(keep))).string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    const engine::AppOptions o = vellory::test::headlessRun(dir / "still.vs", dir / ("data" + std::to_string(keep)), 540, 960);
     ASSERT_EQ(engine::App::run(vellory::test::velloryConfig(scenes::registerStageScene), o), 0);
   }
   EXPECT_EQ(copied[0], 0);

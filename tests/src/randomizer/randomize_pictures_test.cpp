@@ -37,14 +37,7 @@ TEST(RandomizePicturesTest, TwelveSeedsMatchTheReviewedSheet) {
               "screenshot " + (dir / ("p" + std::to_string(s) + ".png")).string() + "\n";
   std::ofstream(dir / "run.vs") << script;
 
-  engine::AppOptions o;
-  o.headless = true;
-  o.width = w;
-  o.height = h;
-  o.seed = 4;
-  o.scriptPath = (dir / "run.vs").string();
-  o.dataDir = (dir / "data").string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
+  engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / "data", w, h, 4);
   ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
               scenes::registerScriptCommands();
               scenes::registerStageScene();

@@ -67,14 +67,7 @@ void registerTestCommands() {
 
 void run(const fs::path& dir, const fs::path& data, const std::string& script) {
   std::ofstream(dir / "run.vs") << script;
-  engine::AppOptions o;
-  o.headless = true;
-  o.width = kWidth;
-  o.height = kHeight;
-  o.seed = 11;
-  o.scriptPath = (dir / "run.vs").string();
-  o.dataDir = data.string();
-  o.resourceDir = VELLORY_RESOURCE_DIR;
+  engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", data, kWidth, kHeight, 11);
   ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
               scenes::registerScriptCommands();
               registerTestCommands();

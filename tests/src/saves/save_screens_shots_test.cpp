@@ -41,14 +41,7 @@ TEST(SaveScreensShotsTest, TheSavesTabAndItsPanelsMatchTheReviewedSheet) {
         << "type menu/menu/NotesUI/notes \"Blue eyes and a pink blush; try the night background next.\"\n"
         << "screenshot " << (dir / "s2.png").string() << "\n"
         << "press menu/menu/NotesUI/ok\nwait 0.5\nscreenshot " << (dir / "s3.png").string() << "\n";
-    engine::AppOptions o;
-    o.headless = true;
-    o.width = w;
-    o.height = h;
-    o.seed = 11;
-    o.scriptPath = (dir / "run.vs").string();
-    o.dataDir = (dir / ("data" + lang)).string();
-    o.resourceDir = VELLORY_RESOURCE_DIR;
+    engine::AppOptions o = vellory::test::headlessRun(dir / "run.vs", dir / ("data" + lang), w, h, 11);
     ASSERT_EQ(engine::App::run(vellory::test::velloryConfig([] {
                 scenes::registerScriptCommands();
                 scenes::registerStageScene();
