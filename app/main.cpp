@@ -6,6 +6,7 @@
 #include "app/render_command.h"
 #include "app/vellory_identity.h"
 #include "engine/app/app.h"
+#include "engine/app/process_end.h"
 #include "scenes/effects_demo.h"
 #include "scenes/script_commands.h"
 #include "scenes/stage_scene.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv) {
   config.identity = velloryIdentity();
   config.description = "Vellory: an animated portrait creator";
   config.version = "vellory " VELLORY_VERSION;
+  config.endsProcess = true;
   config.addOptions = [&own](CLI::App& cli) { own.addTo(cli); };
   config.registerScenes = [&own] {
     NotificationManager::reportFailedSettingsWrites();
@@ -85,5 +87,5 @@ int main(int argc, char** argv) {
   scenes::registerScriptCommands();
   const int status = engine::App::run(config, std::get<engine::AppOptions>(parsed));
   if (!render.scriptPath.empty()) std::remove(render.scriptPath.c_str());
-  return status;
+  return engine::endProcess(status);
 }

@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 
 #include "engine/app/frame_update.h"
+#include "engine/app/process_end.h"
 #include "engine/app/settings_writer.h"
 
 #include "engine/app/script.h"
@@ -243,6 +244,8 @@ int App::run(const AppConfig& config, const AppOptions& options) {
     status = 3;
   }
   context.reset();  // routines, tweens, then the scenes, while the renderer is still there
+  // The process ends next: its GL context, the textures' storage and the window go with it.
+  if (config.endsProcess && endProcessSkipsTearDown()) (void)state.window.release();
   return status;
 }
 

@@ -37,6 +37,9 @@ struct AppConfig {
   // Registers the scene builders before scene 0 loads (scenes register their script
   // commands too). Runs after the command line was read.
   std::function<void()> registerScenes;
+  // The caller ends the process with endProcess() as soon as run() returns: the window and
+  // its GL context are then left for the operating system to take back (engine/app/process_end.h).
+  bool endsProcess = false;
 };
 
 // The engine's options from the command line.

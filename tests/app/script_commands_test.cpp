@@ -104,6 +104,16 @@ TEST_F(ScriptCommandsTest, ABadArgumentOnTheLastLineStopsTheRunBeforeAnythingIsW
   EXPECT_TRUE(fs::exists(file("a.png")) && fs::exists(file("b.json")));
 }
 
+// The executable ends its process without tearing the GL context down: what the run wrote
+// last (a stored setting saved at the end, the log) must be on the disk all the same.
+TEST_F(ScriptCommandsTest, WhatARunWritesLastOutlivesItsProcess) {
+  ASSERT_EQ(run("frames 1\npref string lastWritten yes\n").status, 0);
+  ASSERT_EQ(run("dump " + file("after.json") + "\n").status, 0);
+  EXPECT_NE(readText(file("after.json")).find("\"lastWritten\": \"yes\""), std::string::npos);
+  const std::string log = readText(dir / "data" / "vellory.log");
+  EXPECT_NE(log.find("loading scene 0"), std::string::npos) << log;
+}
+
 TEST_F(ScriptCommandsTest, PortraitCommandsAreKnownUnderTheGallery) {
   // Checked before the first frame like on the stage...
   const Outcome bad = run("frames 1\nwear glasses glasses_hart #zz\n", "--gallery");
