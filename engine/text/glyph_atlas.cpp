@@ -105,11 +105,15 @@ std::optional<AtlasRegion> AtlasPage::glyph(const FontFace& face, std::uint32_t 
                      static_cast<std::int32_t>(std::lround(variant.blur))};
   if (auto it = glyphs_.find(key); it != glyphs_.end()) return it->second;
   const GlyphBitmap bitmap = rasterizeGlyph(face, glyph, variant);
+  // Too big for a small page but not for a full one: the page counts as full, so the label
+  // goes to a full-size page instead of leaving the glyph out.
+  const auto fits = [&](int size) { return bitmap.width + 2 * kPadding <= size && bitmap.height + 2 * kPadding <= size; };
+  if (!fits(size_) && fits(GlyphAtlas::kPageSize)) return std::nullopt;
   AtlasRegion region;
   region.left = bitmap.left;
   region.top = bitmap.top;
   if (bitmap.width > 0 && bitmap.height > 0) {
-    if (bitmap.width + 2 * kPadding <= size_ && bitmap.height + 2 * kPadding <= size_) {
+    if (fits(size_)) {
       auto packed = pack(bitmap.width, bitmap.height);
       if (!packed) return std::nullopt;
       region.x = packed->x;
@@ -136,7 +140,7 @@ const std::shared_ptr<AtlasPage>& GlyphAtlas::currentPage() {
 
 const std::shared_ptr<AtlasPage>& GlyphAtlas::startNewPage() {
   // The previous page lives on while labels draw from it.
-  current_ = std::make_shared<AtlasPage>(kPageSize);
+  current_ = std::make_shared<AtlasPage>(started_ == 0 ? kFirstPageSize : kPageSize);
   ++started_;
   return current_;
 }

@@ -80,6 +80,11 @@ class AtlasPage {
 
 class GlyphAtlas {
  public:
+  // The first page is small: a screen that shows a few words (the stage's speech bubble)
+  // needs a sixteenth of the memory of a full page, on the CPU and on the GPU alike. The
+  // pages started after it, when it fills up, are full size. Both are powers of two, so a
+  // glyph's texture coordinates are exact on either and its pixels draw the same.
+  static constexpr int kFirstPageSize = 256;
   static constexpr int kPageSize = 1024;
   static constexpr int kStarSize = 128;
 
