@@ -10,6 +10,7 @@
 #include "engine/base/random.h"
 #include "engine/base/redraw.h"
 #include "engine/gfx/gl_info.h"
+#include "engine/gfx/program_store.h"
 #include "engine/io/config.h"
 #include "engine/io/paths.h"
 #include "engine/io/prefs.h"
@@ -154,7 +155,10 @@ int App::run(const AppConfig& config, const AppOptions& options) {
   state.options = options;
   running = &state;
   struct Reset {
-    ~Reset() { running = nullptr; }
+    ~Reset() {
+      running = nullptr;
+      ProgramStore::use({}, {}, {});
+    }
   } resetOnExit;
 
   if (Status s = Paths::configure(options.dataDir, options.resourceDir); !s) {
@@ -186,6 +190,10 @@ int App::run(const AppConfig& config, const AppOptions& options) {
   state.window = std::move(window.value());
   state.events = std::make_unique<PlatformEvents>(*state.window);
   log::info("graphics: {}", glDescription());
+  // Linked programs are kept with the data, so later starts skip the shader compiler.
+  ProgramStore::use(
+      Paths::persistentDataPath() + "/programs", [](const std::string& path) { return readFile(path, 16u << 20); },
+      writeFileAtomically);
   state.renderer = std::make_unique<Renderer>();
   if (Status s = state.renderer->init(); !s) {
     log::error("cannot start the renderer: {}", s.error());

@@ -2,6 +2,7 @@
 
 #include "engine/base/engine_context.h"
 #include "engine/base/log.h"
+#include "engine/base/name_hash.h"
 #include "engine/io/detail/background_work.h"
 #include "engine/io/detail/deferred_calls.h"
 #include "engine/io/paths.h"
@@ -61,18 +62,7 @@ struct State {
 
 State& state() { return EngineContext::current().state<State>(); }
 
-std::string hashOf(const std::string& url) {
-  std::uint64_t h = 0xcbf29ce484222325ull;
-  for (const char c : url) {
-    h ^= static_cast<unsigned char>(c);
-    h *= 0x100000001b3ull;
-  }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(h));
-  return text;
-}
-
-std::string entryFolder(const std::string& url) { return BundleCache::folder() + "/" + hashOf(url); }
+std::string entryFolder(const std::string& url) { return BundleCache::folder() + "/" + nameHash(url); }
 std::string bundleFileName(std::uint32_t version) { return "v" + std::to_string(version) + ".bundle"; }
 std::string bundlePath(const std::string& url, std::uint32_t version) {
   return entryFolder(url) + "/" + bundleFileName(version);

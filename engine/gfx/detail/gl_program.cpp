@@ -1,5 +1,7 @@
 #include "engine/gfx/detail/gl_program.h"
 
+#include "engine/gfx/program_store.h"
+
 #include <epoxy/gl.h>
 
 #include <sstream>
@@ -115,6 +117,13 @@ std::string toDesktopGlsl(const std::string& source) {
 
 Result<GlProgram> buildGlProgram(const std::string& vertexSource,
                                  const std::string& fragmentSource, bool desktop) {
+  const std::string key = ProgramStore::keyOf(vertexSource, fragmentSource, desktop);
+  if (const GLuint kept = key.empty() ? 0 : ProgramStore::load(key)) {
+    GlProgram program;
+    program.name = kept;
+    collectUniforms(program);
+    return program;
+  }
   Result<GLuint> vertex = compileStage(GL_VERTEX_SHADER, vertexSource, desktop);
   if (!vertex) return makeError(vertex.error());
   Result<GLuint> fragment = compileStage(GL_FRAGMENT_SHADER, fragmentSource, desktop);
@@ -129,6 +138,7 @@ Result<GlProgram> buildGlProgram(const std::string& vertexSource,
   glBindAttribLocation(program.name, kPositionAttribute, "a_position");
   glBindAttribLocation(program.name, kUvAttribute, "a_uv");
   glBindAttribLocation(program.name, kColorAttribute, "a_color");
+  if (!key.empty()) glProgramParameteri(program.name, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
   glLinkProgram(program.name);
   glDetachShader(program.name, *vertex);
   glDetachShader(program.name, *fragment);
@@ -142,6 +152,7 @@ Result<GlProgram> buildGlProgram(const std::string& vertexSource,
     return makeError("program does not link: " + error);
   }
   collectUniforms(program);
+  if (!key.empty()) ProgramStore::store(program.name, key);
   return program;
 }
 

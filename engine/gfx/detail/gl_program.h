@@ -36,6 +36,8 @@ struct GlProgram {
 
 // Compiles and links both stages. On a desktop context a stage that fails as written is
 // tried once more through toDesktopGlsl. The error names the stage and quotes the driver.
+// With a ProgramStore in use, a program kept from an earlier start is loaded instead, and a
+// freshly linked one is kept.
 Result<GlProgram> buildGlProgram(const std::string& vertexSource,
                                  const std::string& fragmentSource, bool desktop);
 
