@@ -2,8 +2,12 @@
 // from a file as the upload button reads it. Any bytes give a picture or a reason; a picture
 // that comes back keeps the upload limits (kMaxPickedSide a side, kMaxPickedPixelBytes of
 // pixels), whatever its header claimed, and has exactly width x height x 4 bytes of pixels.
+// PNG files are also decoded both ways the engine has: what the quick decoder gives back,
+// libpng must give too, pixel for pixel.
 
 #include "engine/base/log.h"
+#include "engine/io/detail/plain_png.h"
+#include "engine/io/detail/png_decoder.h"
 #include "engine/io/picked_picture.h"
 #include "tools/fuzz/fuzz_files.h"
 
@@ -20,6 +24,23 @@ void fail(const char* what) {
   std::abort();
 }
 
+// Only pictures of the sizes decodeImage lets through reach the decoders there.
+void compareDecoders(const std::uint8_t* data, std::size_t size) {
+  if (size < 24) return;
+  const auto side = [&](std::size_t at) {
+    return (std::uint32_t{data[at]} << 24) | (std::uint32_t{data[at + 1]} << 16) | (std::uint32_t{data[at + 2]} << 8) | data[at + 3];
+  };
+  if (side(16) > 4096 || side(20) > 4096) return;
+  for (engine::RowOrder order : {engine::RowOrder::TopFirst, engine::RowOrder::BottomFirst}) {
+    auto plain = engine::detail::decodePlainPng(data, size, order);
+    if (!plain) return;
+    auto libpng = engine::detail::decodePngWithLibpng(data, size, order);
+    if (!libpng || !libpng->ok()) fail("the quick PNG decoder gave a picture that libpng refuses");
+    if ((*libpng)->width != plain->width || (*libpng)->height != plain->height || (*libpng)->rgba != plain->rgba)
+      fail("the quick PNG decoder and libpng give different pixels");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -29,6 +50,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  compareDecoders(data, size);
   const std::string path = vellory::fuzz::scratchFolder() + "/upload.png";
   vellory::fuzz::writeBytes(path, std::string_view(reinterpret_cast<const char*>(data), size));
   auto image = engine::readPickedPicture(path);

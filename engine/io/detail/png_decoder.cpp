@@ -1,5 +1,7 @@
 #include "engine/io/detail/png_decoder.h"
 
+#include "engine/io/detail/plain_png.h"
+
 #include <png.h>
 
 #include <cstring>
@@ -60,6 +62,11 @@ struct DecodeState {
 };
 
 std::optional<Result<ImageData>> decodePng(const std::uint8_t* bytes, std::size_t size, RowOrder order) {
+  if (std::optional<ImageData> plain = decodePlainPng(bytes, size, order)) return Result<ImageData>(std::move(*plain));
+  return decodePngWithLibpng(bytes, size, order);
+}
+
+std::optional<Result<ImageData>> decodePngWithLibpng(const std::uint8_t* bytes, std::size_t size, RowOrder order) {
   const auto owned = std::make_unique<DecodeState>();
   DecodeState* const state = owned.get();
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &state->error, onError, onWarning);
