@@ -5,10 +5,10 @@
 #include "engine/io/detail/image_header.h"
 #include "engine/io/detail/picture_settings.h"
 #include "engine/io/detail/safe_name.h"
+#include "engine/io/detail/zip_api.h"
 #include "engine/io/image_codec.h"
 
 #include <nlohmann/json.hpp>
-#include <zip.h>
 
 #include <atomic>
 #include <cerrno>
@@ -24,33 +24,36 @@ namespace {
 
 using Json = nlohmann::json;
 
+// Only reached once openArchive has loaded libzip.
+const detail::ZipApi& zip() { return *detail::zipApi(); }
+
 std::string zipErrorText(int code) {
   zip_error_t error;
-  zip_error_init_with_code(&error, code);
-  std::string text = zip_error_strerror(&error);
-  zip_error_fini(&error);
+  zip().errorInitWithCode(&error, code);
+  std::string text = zip().errorStrerror(&error);
+  zip().errorFini(&error);
   return text;
 }
 
 // Reads a whole entry, which must hold exactly its declared size.
 Result<std::string> readEntry(zip_t* archive, zip_uint64_t index, zip_uint64_t size) {
-  zip_file_t* file = zip_fopen_index(archive, index, 0);
-  if (!file) return makeError(zip_strerror(archive));
+  zip_file_t* file = zip().fopenIndex(archive, index, 0);
+  if (!file) return makeError(zip().strerror(archive));
   std::string bytes(static_cast<std::size_t>(size), '\0');
   zip_uint64_t done = 0;
   while (done < size) {
-    const zip_int64_t n = zip_fread(file, bytes.data() + done, size - done);
+    const zip_int64_t n = zip().fread(file, bytes.data() + done, size - done);
     if (n < 0) {
-      std::string text = zip_file_strerror(file);
-      zip_fclose(file);
+      std::string text = zip().fileStrerror(file);
+      zip().fclose(file);
       return makeError(text);
     }
     if (n == 0) break;
     done += static_cast<zip_uint64_t>(n);
   }
   char extra = 0;
-  const zip_int64_t more = zip_fread(file, &extra, 1);
-  const int closed = zip_fclose(file);
+  const zip_int64_t more = zip().fread(file, &extra, 1);
+  const int closed = zip().fclose(file);
   if (done != size || more != 0) return makeError("its data does not match its recorded size");
   if (closed != 0) return makeError(zipErrorText(closed));
   return bytes;
@@ -101,7 +104,7 @@ struct EntryInfo {
 
 // Every entry of the archive by name, after the per-entry checks.
 Result<std::map<std::string, EntryInfo>> listEntries(zip_t* archive) {
-  const zip_int64_t count = zip_get_num_entries(archive, 0);
+  const zip_int64_t count = zip().getNumEntries(archive, 0);
   if (count < 0) return makeError("its entries cannot be listed");
   if (static_cast<std::uint64_t>(count) > Bundle::kMaxPictures + 1) {
     return makeError("it has " + std::to_string(count) + " entries, more than the limit of " +
@@ -111,9 +114,9 @@ Result<std::map<std::string, EntryInfo>> listEntries(zip_t* archive) {
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     zip_stat_t st;
-    zip_stat_init(&st);
-    if (zip_stat_index(archive, index, ZIP_FL_ENC_RAW, &st) != 0) {
-      return makeError("entry " + std::to_string(i) + " cannot be read: " + zip_strerror(archive));
+    zip().statInit(&st);
+    if (zip().statIndex(archive, index, ZIP_FL_ENC_RAW, &st) != 0) {
+      return makeError("entry " + std::to_string(i) + " cannot be read: " + zip().strerror(archive));
     }
     const std::uint64_t needed = ZIP_STAT_NAME | ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
     if ((st.valid & needed) != needed || !st.name) return makeError("entry " + std::to_string(i) + " is incomplete");
@@ -138,6 +141,7 @@ Result<std::map<std::string, EntryInfo>> listEntries(zip_t* archive) {
 // Opens the file without blocking (a FIFO or device in its place must not hold up the
 // caller) and gives it to libzip only when it is a regular file.
 Result<zip_t*> openArchive(const std::string& path) {
+  if (const Result<detail::ZipApi>& api = detail::zipApi(); !api) return makeError(path + " cannot be opened: " + api.error());
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return makeError(path + " is not a readable bundle: " + std::strerror(errno));
   struct stat st {};
@@ -146,7 +150,7 @@ Result<zip_t*> openArchive(const std::string& path) {
     return makeError(path + " is not a readable bundle: not a regular file");
   }
   int code = 0;
-  zip_t* archive = zip_fdopen(fd, ZIP_CHECKCONS, &code);
+  zip_t* archive = zip().fdopen(fd, ZIP_CHECKCONS, &code);
   if (!archive) {
     ::close(fd);
     return makeError(path + " is not a readable bundle: " + zipErrorText(code));
@@ -232,12 +236,12 @@ namespace {
 // A picture's entry read from an archive, checked against its manifest entry and decoded.
 Result<ImageData> decodePicture(zip_t* archive, const BundlePicture& picture) {
   const std::string what = "the picture \"" + picture.name + "\"";
-  const zip_int64_t index = zip_name_locate(archive, picture.file.c_str(), ZIP_FL_ENC_RAW);
+  const zip_int64_t index = zip().nameLocate(archive, picture.file.c_str(), ZIP_FL_ENC_RAW);
   if (index < 0) return makeError(what + " is missing");
   zip_stat_t st;
-  zip_stat_init(&st);
-  if (zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
-    return makeError(what + " cannot be read: " + zip_strerror(archive));
+  zip().statInit(&st);
+  if (zip().statIndex(archive, static_cast<zip_uint64_t>(index), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE)) {
+    return makeError(what + " cannot be read: " + zip().strerror(archive));
   }
   auto bytes = readEntry(archive, static_cast<zip_uint64_t>(index), st.size);
   if (!bytes) return makeError(what + " cannot be read: " + bytes.error());
@@ -345,7 +349,7 @@ void Bundle::loadSpriteAsync(const std::string& name, SpriteCallback callback) {
         auto archive = openArchive(path);
         if (!archive) return makeError(archive.error());
         auto image = decodePicture(*archive, picture);
-        zip_discard(*archive);
+        zip().discard(*archive);
         return image;
       },
       [self, picture](Result<ImageData> image) {
@@ -381,7 +385,7 @@ void Bundle::reportDamage() {
 
 void Bundle::unload() {
   if (archive_) {
-    zip_discard(archive_);
+    zip().discard(archive_);
     archive_ = nullptr;
   }
   sprites_.clear();
