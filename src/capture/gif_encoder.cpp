@@ -1,8 +1,6 @@
 #include "src/capture/gif_encoder.h"
 
-#include <gif_lib.h>
-#include <libimagequant.h>
-#include <omp.h>
+#include "src/capture/gif_libraries.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -15,24 +13,27 @@ namespace {
 
 constexpr int kTransparent = 255;
 
+// Only reached once encode() has loaded the libraries.
+const GifLibraries& libs() { return *gifLibraries(); }
+
 struct LiqAttr {
-  liq_attr* p = liq_attr_create();
-  ~LiqAttr() { liq_attr_destroy(p); }
+  liq_attr* p = libs().liqAttrCreate();
+  ~LiqAttr() { libs().liqAttrDestroy(p); }
 };
 struct LiqHistogram {
   liq_histogram* p;
-  ~LiqHistogram() { liq_histogram_destroy(p); }
+  ~LiqHistogram() { libs().liqHistogramDestroy(p); }
 };
 struct LiqImage {
   liq_image* p = nullptr;
   ~LiqImage() {
-    if (p) liq_image_destroy(p);
+    if (p) libs().liqImageDestroy(p);
   }
 };
 struct LiqResult {
   liq_result* p = nullptr;
   ~LiqResult() {
-    if (p) liq_result_destroy(p);
+    if (p) libs().liqResultDestroy(p);
   }
 };
 
@@ -90,7 +91,7 @@ class Nearest {
 };
 
 std::string gifError(const char* what, int code) {
-  const char* text = GifErrorString(code);
+  const char* text = libs().gifErrorString(code);
   return std::string(what) + ": " + (text ? text : "unknown GIF error");
 }
 
@@ -98,7 +99,7 @@ class GifFile {
  public:
   explicit GifFile(const std::string& path) {
     int err = 0;
-    gif_ = EGifOpenFileName(path.c_str(), false, &err);
+    gif_ = libs().gifOpenFileName(path.c_str(), false, &err);
     error_ = err;
   }
   ~GifFile() { close(); }
@@ -108,7 +109,7 @@ class GifFile {
   bool close() {
     if (!gif_) return true;
     int err = 0;
-    const bool ok = EGifCloseFile(gif_, &err) == GIF_OK;
+    const bool ok = libs().gifCloseFile(gif_, &err) == GIF_OK;
     gif_ = nullptr;
     error_ = err;
     return ok;
@@ -130,20 +131,22 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
   for (const Frame& f : frames)
     if (f.Width != w || f.Height != h || f.Data.size() != static_cast<std::size_t>(w) * static_cast<std::size_t>(h))
       return engine::makeError("frames differ in size");
+  if (const engine::Result<GifLibraries>& libraries = gifLibraries(); !libraries)
+    return engine::makeError("GIFs cannot be made: " + libraries.error());
   auto cancelled = [cancel] { return cancel && cancel->load(); };
   const std::size_t n = static_cast<std::size_t>(w) * static_cast<std::size_t>(h);
 
   // The quantiser's parallel parts run on as many threads as asked (it uses OpenMP; the
   // setting holds for this thread's parallel regions only).
-  omp_set_num_threads(std::max(1, options_.threads));
+  libs().ompSetNumThreads(std::max(1, options_.threads));
 
   // One palette over the recording, from what a viewer sees: every colour weighted by how
   // many pixels show it over all frames, so the still picture that is on show throughout
   // counts as much as it is seen and the motion as long as it lasts.
   LiqAttr attr;
-  liq_set_speed(attr.p, std::clamp(options_.quality, 1, 10));
-  liq_set_max_colors(attr.p, 255);  // index 255 is the transparent colour
-  LiqHistogram hist{liq_histogram_create(attr.p)};
+  libs().liqSetSpeed(attr.p, std::clamp(options_.quality, 1, 10));
+  libs().liqSetMaxColors(attr.p, 255);  // index 255 is the transparent colour
+  LiqHistogram hist{libs().liqHistogramCreate(attr.p)};
   std::vector<std::vector<unsigned char>> rgba;
   rgba.reserve(frames.size());
   std::unordered_map<std::uint32_t, std::int64_t> seen;
@@ -175,13 +178,13 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
       entries.push_back({{static_cast<unsigned char>(colour >> 16), static_cast<unsigned char>(colour >> 8),
                           static_cast<unsigned char>(colour), 255},
                          static_cast<unsigned>(std::min<std::int64_t>(count, 0x7fffffff))});
-  if (liq_histogram_add_colors(hist.p, attr.p, entries.data(), static_cast<int>(entries.size()), 0.45455) != LIQ_OK)
+  if (libs().liqHistogramAddColors(hist.p, attr.p, entries.data(), static_cast<int>(entries.size()), 0.45455) != LIQ_OK)
     return engine::makeError("the palette could not take the frames' colours");
   LiqResult result;
-  if (liq_histogram_quantize(hist.p, attr.p, &result.p) != LIQ_OK) return engine::makeError("no palette could be made");
-  const liq_palette* pal = liq_get_palette(result.p);
+  if (libs().liqHistogramQuantize(hist.p, attr.p, &result.p) != LIQ_OK) return engine::makeError("no palette could be made");
+  const liq_palette* pal = libs().liqGetPalette(result.p);
 
-  ColorMapObject* map = GifMakeMapObject(256, nullptr);
+  ColorMapObject* map = libs().gifMakeMapObject(256, nullptr);
   if (!map) return engine::makeError("out of memory");
   for (unsigned i = 0; i < 256; ++i) map->Colors[i] = {0, 0, 0};
   for (unsigned i = 0; i < pal->count; ++i) map->Colors[i] = {pal->entries[i].r, pal->entries[i].g, pal->entries[i].b};
@@ -194,19 +197,19 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
     GifFileType* gif = file.get();
     auto fail = [&](const char* what) { return engine::makeError(gifError(what, file.error())); };
     if (!gif) {
-      GifFreeMapObject(map);
+      libs().gifFreeMapObject(map);
       return engine::makeError(gifError(("cannot create " + temp).c_str(), file.openError()));
     }
-    EGifSetGifVersion(gif, true);
-    const int screenOk = EGifPutScreenDesc(gif, w, h, 8, 0, map);
-    GifFreeMapObject(map);
+    libs().gifSetGifVersion(gif, true);
+    const int screenOk = libs().gifPutScreenDesc(gif, w, h, 8, 0, map);
+    libs().gifFreeMapObject(map);
     if (screenOk != GIF_OK) status = fail("cannot write the screen");
     if (status) {
       const unsigned char loop[3] = {1, static_cast<unsigned char>(options_.repeat & 0xff),
                                      static_cast<unsigned char>((options_.repeat >> 8) & 0xff)};
-      if (EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
-          EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_OK || EGifPutExtensionBlock(gif, 3, loop) != GIF_OK ||
-          EGifPutExtensionTrailer(gif) != GIF_OK)
+      if (libs().gifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE) != GIF_OK ||
+          libs().gifPutExtensionBlock(gif, 11, "NETSCAPE2.0") != GIF_OK || libs().gifPutExtensionBlock(gif, 3, loop) != GIF_OK ||
+          libs().gifPutExtensionTrailer(gif) != GIF_OK)
         status = fail("cannot write the loop");
     }
 
@@ -289,14 +292,14 @@ engine::Status GifEncoder::encode(const std::vector<Frame>& frames, const std::s
       gcb.DelayTime = options_.delay;
       gcb.TransparentColor = i > 0 ? kTransparent : NO_TRANSPARENT_COLOR;
       GifByteType ext[4];
-      const std::size_t extLen = EGifGCBToExtension(&gcb, ext);
-      if (EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extLen), ext) != GIF_OK ||
-          EGifPutImageDesc(gif, x0, y0, x1 - x0, y1 - y0, false, nullptr) != GIF_OK) {
+      const std::size_t extLen = libs().gifGCBToExtension(&gcb, ext);
+      if (libs().gifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(extLen), ext) != GIF_OK ||
+          libs().gifPutImageDesc(gif, x0, y0, x1 - x0, y1 - y0, false, nullptr) != GIF_OK) {
         status = fail("cannot write a frame");
         break;
       }
       for (int y = y0; status && y < y1; ++y)
-        if (EGifPutLine(gif, &mapped[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)],
+        if (libs().gifPutLine(gif, &mapped[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x0)],
                         x1 - x0) != GIF_OK)
           status = fail("cannot write a frame");
       if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(frames.size()));
