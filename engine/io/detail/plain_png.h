@@ -7,7 +7,9 @@
 //
 // Anything else, and any file with a fault (a bad CRC, chunks out of order, data of the wrong
 // size, an unknown filter), gets nothing back: the caller decodes it with libpng, which
-// decides and words the error.
+// decides and words the error. One difference remains: libdeflate reads a few deflate codes
+// that zlib refuses as invalid, so such a file decodes here when the zlib checksum of its
+// pixels still matches, where libpng would refuse it.
 
 #include "engine/gfx/texture.h"
 
