@@ -16,6 +16,7 @@ pkg_check_modules(LIBZIP REQUIRED IMPORTED_TARGET libzip)
 pkg_check_modules(LIBDEFLATE REQUIRED IMPORTED_TARGET libdeflate)
 # The desktop portal's file chooser (picking a picture to upload).
 pkg_check_modules(LIBPORTAL REQUIRED IMPORTED_TARGET libportal)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
 find_package(Freetype REQUIRED)
 find_package(harfbuzz QUIET)
 find_package(ICU REQUIRED COMPONENTS uc i18n)

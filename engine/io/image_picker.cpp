@@ -2,10 +2,10 @@
 
 #include "engine/base/log.h"
 #include "engine/io/detail/deferred_calls.h"
+#include "engine/io/detail/portal_api.h"
 #include "engine/platform/dropped_files.h"
 
 #include <SDL.h>
-#include <libportal/portal.h>
 
 #include <cerrno>
 #include <csignal>
@@ -47,6 +47,9 @@ PickState& state() {
   return s;
 }
 
+// Only reached once startPortal has loaded the portal's libraries.
+const detail::PortalApi& portal() { return *detail::portalApi(); }
+
 bool hasDisplay() {
   const char* driver = SDL_GetCurrentVideoDriver();
   return driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
@@ -65,7 +68,7 @@ void finish(std::string path) {
   s.via = Via::Nothing;
   ++s.generation;
   if (s.cancellable) {
-    g_object_unref(s.cancellable);
+    portal().objectUnref(s.cancellable);
     s.cancellable = nullptr;
   }
   if (answer) answer(path);
@@ -163,7 +166,7 @@ void portalAnswered(GObject* source, GAsyncResult* result, gpointer data) {
   PickState& s = state();
   const int generation = GPOINTER_TO_INT(data);
   GError* error = nullptr;
-  GVariant* reply = xdp_portal_open_file_finish(XDP_PORTAL(source), result, &error);
+  GVariant* reply = portal().openFileFinish(reinterpret_cast<XdpPortal*>(source), result, &error);
   if (generation != s.generation) {
     if (reply) g_variant_unref(reply);
     if (error) g_error_free(error);
@@ -171,7 +174,7 @@ void portalAnswered(GObject* source, GAsyncResult* result, gpointer data) {
   }
   s.portalDone = true;
   if (!reply) {
-    const bool cancelled = error && g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+    const bool cancelled = error && g_error_matches(error, portal().ioErrorQuark(), G_IO_ERROR_CANCELLED);
     if (!cancelled) {
       log::info("the desktop portal did not answer ({}); asking zenity", error ? error->message : "no reply");
       s.portalFailed = true;
@@ -207,7 +210,7 @@ void portalFailed(int generation, const char* why) {
 
 void askPortal(int generation) {
   PickState& s = state();
-  if (!s.portal) s.portal = xdp_portal_new();
+  if (!s.portal) s.portal = portal().portalNew();
   if (!s.portal) {
     portalFailed(generation, "it cannot be reached");
     return;
@@ -222,21 +225,21 @@ void askPortal(int generation) {
     for (const std::string& p : s.filter.patterns) g_variant_builder_add(&globs, "(us)", 0u, p.c_str());
     g_variant_builder_add(&filters, "(s@a(us))", s.filter.name.c_str(), g_variant_builder_end(&globs));
   }
-  xdp_portal_open_file(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
-                       g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
-                       portalAnswered, GINT_TO_POINTER(generation));
+  portal().openFile(s.portal, nullptr, s.title.empty() ? "Choose a picture" : s.title.c_str(),
+                    g_variant_builder_end(&filters), nullptr, nullptr, XDP_OPEN_FILE_FLAG_NONE, s.cancellable,
+                    portalAnswered, GINT_TO_POINTER(generation));
 }
 
 void callBus(GDBusConnection* bus, const char* method, GVariant* args, const char* type, GAsyncReadyCallback done,
              int generation) {
-  g_dbus_connection_call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method, args,
-                         G_VARIANT_TYPE(type), G_DBUS_CALL_FLAGS_NONE, 2000, state().cancellable, done,
-                         GINT_TO_POINTER(generation));
+  portal().connectionCall(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
+                          args, G_VARIANT_TYPE(type), G_DBUS_CALL_FLAGS_NONE, 2000, state().cancellable, done,
+                          GINT_TO_POINTER(generation));
 }
 
 void activatableListed(GObject* bus, GAsyncResult* result, gpointer data) {
   const int generation = GPOINTER_TO_INT(data);
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+  GVariant* reply = portal().connectionCallFinish(reinterpret_cast<GDBusConnection*>(bus), result, nullptr);
   bool found = false;
   if (reply) {
     GVariantIter* names = nullptr;
@@ -253,7 +256,7 @@ void activatableListed(GObject* bus, GAsyncResult* result, gpointer data) {
 
 void ownerChecked(GObject* bus, GAsyncResult* result, gpointer data) {
   const int generation = GPOINTER_TO_INT(data);
-  GVariant* reply = g_dbus_connection_call_finish(G_DBUS_CONNECTION(bus), result, nullptr);
+  GVariant* reply = portal().connectionCallFinish(reinterpret_cast<GDBusConnection*>(bus), result, nullptr);
   gboolean owned = FALSE;
   if (reply) {
     g_variant_get(reply, "(b)", &owned);
@@ -261,14 +264,14 @@ void ownerChecked(GObject* bus, GAsyncResult* result, gpointer data) {
   }
   if (generation != state().generation) return;
   if (owned) askPortal(generation);
-  else callBus(G_DBUS_CONNECTION(bus), "ListActivatableNames", nullptr, "(as)", activatableListed, generation);
+  else callBus(reinterpret_cast<GDBusConnection*>(bus), "ListActivatableNames", nullptr, "(as)", activatableListed, generation);
 }
 
 void busReady(GObject*, GAsyncResult* result, gpointer data) {
   const int generation = GPOINTER_TO_INT(data);
-  GDBusConnection* bus = g_bus_get_finish(result, nullptr);
+  GDBusConnection* bus = portal().busGetFinish(result, nullptr);
   if (generation != state().generation) {
-    if (bus) g_object_unref(bus);
+    if (bus) portal().objectUnref(bus);
     return;
   }
   if (!bus) {
@@ -276,16 +279,21 @@ void busReady(GObject*, GAsyncResult* result, gpointer data) {
     return;
   }
   callBus(bus, "NameHasOwner", g_variant_new("(s)", kPortal), "(b)", ownerChecked, generation);
-  g_object_unref(bus);
+  portal().objectUnref(bus);
 }
 
 void startPortal() {
   PickState& s = state();
-  s.cancellable = g_cancellable_new();
-  s.portalDone = s.portalFailed = false;
   s.portalPath.clear();
   s.via = Via::Portal;
-  g_bus_get(G_BUS_TYPE_SESSION, s.cancellable, busReady, GINT_TO_POINTER(s.generation));
+  if (const Result<detail::PortalApi>& api = detail::portalApi(); !api) {
+    log::info("no desktop portal ({}); asking zenity", api.error());
+    s.portalDone = s.portalFailed = true;
+    return;
+  }
+  s.cancellable = portal().cancellableNew();
+  s.portalDone = s.portalFailed = false;
+  portal().busGet(G_BUS_TYPE_SESSION, s.cancellable, busReady, GINT_TO_POINTER(s.generation));
 }
 
 void poll(int generation) {
@@ -294,7 +302,7 @@ void poll(int generation) {
   // A picture dropped on the window answers whatever asks.
   if (std::optional<std::string> dropped = DroppedFiles::take()) {
     if (s.via == Via::Zenity) stopZenity();
-    if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+    if (s.via == Via::Portal && s.cancellable) portal().cancellableCancel(s.cancellable);
     finish(*dropped);
     return;
   }
@@ -312,7 +320,7 @@ void poll(int generation) {
       if (s.portalDone) {
         if (s.portalFailed) {
           if (s.cancellable) {
-            g_object_unref(s.cancellable);
+            portal().objectUnref(s.cancellable);
             s.cancellable = nullptr;
           }
           if (!startZenity()) {
@@ -339,7 +347,7 @@ void ImagePicker::pick(const std::string& title, Answer answer, Filter filter) {
   PickState& s = state();
   if (s.via != Via::Nothing) {
     if (s.via == Via::Zenity) stopZenity();
-    if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+    if (s.via == Via::Portal && s.cancellable) portal().cancellableCancel(s.cancellable);
     finish("");
   }
   s.answer = std::move(answer);
@@ -360,7 +368,7 @@ bool ImagePicker::waiting() { return state().via != Via::Nothing; }
 void ImagePicker::reset() {
   PickState& s = state();
   if (s.via == Via::Zenity) stopZenity();
-  if (s.via == Via::Portal && s.cancellable) g_cancellable_cancel(s.cancellable);
+  if (s.via == Via::Portal && s.cancellable) portal().cancellableCancel(s.cancellable);
   s.answer = nullptr;
   s.via = Via::Nothing;
   s.queued.clear();
