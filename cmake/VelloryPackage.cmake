@@ -22,9 +22,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${VELLORY_WEBSITE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libcurl, SDL_image, libzip, giflib, libimagequant and libportal are opened at run time, so
-# the library scan cannot see them.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, libegl-mesa0, libcurl4, libsdl2-image-2.0-0, libzip4, libgif7, libimagequant0, libportal1, fonts-noto-core, fonts-noto-cjk")
+# libcurl, SDL_image, libzip, giflib, libimagequant, libportal and libcrypto (libssl3) are
+# opened at run time, so the library scan cannot see them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libgl1, libegl1, libgl1-mesa-dri, libegl-mesa0, libcurl4, libsdl2-image-2.0-0, libzip4, libgif7, libimagequant0, libportal1, libssl3, fonts-noto-core, fonts-noto-cjk")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_OUTPUT_FILE_PREFIX ${CMAKE_BINARY_DIR}/packages)
 include(CPack)

@@ -1,10 +1,7 @@
 #include "src/assets/wallet_cipher.h"
 
+#include "src/assets/detail/crypto_api.h"
 #include "src/assets/detail/utf8.h"
-
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/sha.h>
 
 #include <cassert>
 #include <memory>
@@ -13,23 +10,27 @@ namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Only reached once libcrypto is loaded: a cipher exists only then (create), and deriveKey
+// loads it first.
+const assets_detail::CryptoApi& crypto() { return *assets_detail::cryptoApi(); }
+
 // Key material is wiped when it goes out of scope.
 struct SecretBytes {
   std::string bytes;
   ~SecretBytes() {
-    if (!bytes.empty()) OPENSSL_cleanse(bytes.data(), bytes.size());
+    if (!bytes.empty()) crypto().cleanse(bytes.data(), bytes.size());
   }
 };
 
 std::string sha1(std::string_view data) {
   std::string digest(SHA_DIGEST_LENGTH, '\0');
-  SHA1(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
+  crypto().sha1(reinterpret_cast<const unsigned char*>(data.data()), data.size(),
        reinterpret_cast<unsigned char*>(digest.data()));
   return digest;
 }
 
 struct ContextDeleter {
-  void operator()(EVP_CIPHER_CTX* context) const { EVP_CIPHER_CTX_free(context); }
+  void operator()(EVP_CIPHER_CTX* context) const { crypto().cipherContextFree(context); }
 };
 using CipherContext = std::unique_ptr<EVP_CIPHER_CTX, ContextDeleter>;
 
@@ -41,9 +42,9 @@ const unsigned char* bytesOf(std::string_view text) {
 // which for deciphering means the padding is wrong.
 std::optional<std::string> runCipher(bool encipher, std::string_view input, std::string_view key,
                                      std::string_view initVector) {
-  CipherContext context(EVP_CIPHER_CTX_new());
+  CipherContext context(crypto().cipherContextNew());
   if (!context) return std::nullopt;
-  if (EVP_CipherInit_ex(context.get(), EVP_aes_256_cbc(), nullptr, bytesOf(key), bytesOf(initVector),
+  if (crypto().cipherInit(context.get(), crypto().aes256Cbc(), nullptr, bytesOf(key), bytesOf(initVector),
                         encipher ? 1 : 0) != 1) {
     return std::nullopt;
   }
@@ -51,9 +52,9 @@ std::optional<std::string> runCipher(bool encipher, std::string_view input, std:
   int written = 0;
   int finalWritten = 0;
   auto* out = reinterpret_cast<unsigned char*>(output.data());
-  if (EVP_CipherUpdate(context.get(), out, &written, bytesOf(input), static_cast<int>(input.size())) != 1 ||
-      EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1) {
-    OPENSSL_cleanse(output.data(), output.size());
+  if (crypto().cipherUpdate(context.get(), out, &written, bytesOf(input), static_cast<int>(input.size())) != 1 ||
+      crypto().cipherFinal(context.get(), out + written, &finalWritten) != 1) {
+    crypto().cleanse(output.data(), output.size());
     return std::nullopt;
   }
   output.resize(static_cast<std::size_t>(written + finalWritten));
@@ -66,6 +67,7 @@ engine::Result<WalletCipher> WalletCipher::create(std::string initVector) {
   if (initVector.size() != kVectorBytes) {
     return engine::makeError("the wallet's initialisation vector must be exactly 16 bytes");
   }
+  if (const auto& api = assets_detail::cryptoApi(); !api) return engine::makeError("the wallet cannot be read: " + api.error());
   return WalletCipher(std::move(initVector));
 }
 
@@ -88,7 +90,7 @@ engine::Result<std::string> WalletCipher::decrypt(std::string_view encryptedText
     return engine::makeError("the value does not decipher: wrong pass phrase or damaged value");
   }
   if (!assets_detail::isValidUtf8(*plain)) {
-    OPENSSL_cleanse(plain->data(), plain->size());
+    crypto().cleanse(plain->data(), plain->size());
     return engine::makeError("the value does not decipher to text: wrong pass phrase or damaged value");
   }
   return std::move(*plain);
@@ -96,7 +98,7 @@ engine::Result<std::string> WalletCipher::decrypt(std::string_view encryptedText
 
 std::string WalletCipher::deriveKey(std::string_view passPhrase, std::size_t length, int iterations) {
   assert(length <= kMaxDerivedBytes && "PasswordDeriveBytes gives at most 20000 bytes");
-  if (length > kMaxDerivedBytes) return {};
+  if (length > kMaxDerivedBytes || !assets_detail::cryptoApi()) return {};
   // The base value is the pass phrase hashed iterations - 1 times (at least once).
   SecretBytes base{sha1(passPhrase)};
   for (int i = 1; i < iterations - 1; ++i) base.bytes = sha1(base.bytes);
@@ -110,7 +112,7 @@ std::string WalletCipher::deriveKey(std::string_view passPhrase, std::size_t len
     out += digest.bytes;
   }
   if (out.size() > length) {
-    OPENSSL_cleanse(out.data() + length, out.size() - length);
+    crypto().cleanse(out.data() + length, out.size() - length);
     out.resize(length);
   }
   return out;

@@ -30,7 +30,7 @@ class WalletCipher {
   engine::Result<std::string> decrypt(std::string_view encryptedText, std::string_view passPhrase) const;
 
   // PasswordDeriveBytes(passPhrase, no salt, SHA-1, iterations).GetBytes(length) on a fresh
-  // instance. `length` must not exceed kMaxDerivedBytes.
+  // instance. `length` must not exceed kMaxDerivedBytes. Empty when libcrypto cannot be loaded.
   static std::string deriveKey(std::string_view passPhrase, std::size_t length, int iterations = kIterations);
 
   static std::string toBase64(std::string_view bytes);

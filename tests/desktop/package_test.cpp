@@ -36,7 +36,7 @@ TEST(PackageTest, TheDebianPackageHoldsTheInstalledTreeAndNamesItsDependencies) 
   EXPECT_NE(fields.output.find(std::string("Version: ") + VELLORY_VERSION + "\n"), std::string::npos) << fields.output;
   for (const char* dependency : {"libsdl2-2.0-0", "libc6", "libgl1", "libegl1", "libgl1-mesa-dri", "libcurl4",
                                  "libsdl2-image-2.0-0", "libzip4", "libgif7", "libimagequant0", "libportal1",
-                                 "fonts-noto-core", "fonts-noto-cjk"})
+                                 "libssl3", "fonts-noto-core", "fonts-noto-cjk"})
     EXPECT_NE(fields.output.find(dependency), std::string::npos) << dependency << " in " << fields.output;
 
   const auto contents = runProgram({DPKG_DEB, "--contents", deb}, work.path());
