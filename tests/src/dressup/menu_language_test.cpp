@@ -87,6 +87,7 @@ TEST_F(MenuLanguageTest, ANotificationCardBlocksTheMenuUntilItsOkIsPressed) {
   auto* canvas = menuScene()->root(0)->getComponent<Canvas>();
   GameObject* card = NotificationManager::Instance()->Notify("Не удалось");
   ASSERT_NE(card, nullptr);
+  const Weak<GameObject> cardRef(card);  // taken while the card lives: it is destroyed below
   EXPECT_EQ(card->parent(), GameObject::findWithTag("Top2"));
   EXPECT_EQ(card->child(0)->getComponent<Label>()->text(), "Не удалось");
   EXPECT_EQ(card->child(1)->child(0)->getComponent<Label>()->text(), "ОК");
@@ -105,7 +106,7 @@ TEST_F(MenuLanguageTest, ANotificationCardBlocksTheMenuUntilItsOkIsPressed) {
   frame();
   EXPECT_TRUE(canvas->raycasting);
   EXPECT_TRUE(dm->check);
-  EXPECT_FALSE(static_cast<bool>(Weak<GameObject>(card)));
+  EXPECT_FALSE(static_cast<bool>(cardRef));
   EXPECT_NE(second, nullptr);
 }
 

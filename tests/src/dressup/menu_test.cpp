@@ -295,12 +295,13 @@ TEST_F(MenuDesktopTest, EscapeClosesWhatIsOnTopThenTheMenu) {
   GameObject* tip = dm->tutorialPanel.get();
   ASSERT_TRUE(tip->activeSelf());
   GameObject* card = NotificationManager::Instance()->Notify("card");
+  const Weak<GameObject> cardRef(card);  // taken while the card lives: it is destroyed below
   frames(7);
 
   pressEscape();
   frame();
   frame();
-  EXPECT_FALSE(static_cast<bool>(Weak<GameObject>(card)));
+  EXPECT_FALSE(static_cast<bool>(cardRef));
   EXPECT_TRUE(tip->activeSelf());
 
   // The theme editor's colour panel: Escape cancels it and the tint in force comes back.
