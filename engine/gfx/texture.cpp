@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
+#include <vector>
 
 namespace engine {
 namespace {
@@ -36,16 +38,21 @@ ImageData normalised(ImageData image, const std::string& name) {
   return image;
 }
 
+}  // namespace
+
 void flipRowsInPlace(ImageData& image) {
+  // Row by row through a spare row: whole-row copies run several times faster than swapping
+  // byte by byte.
   const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+  std::vector<std::uint8_t> spare(row);
   for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom) {
-    std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top)),
-                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(top + 1)),
-                     image.rgba.begin() + static_cast<std::ptrdiff_t>(row * static_cast<std::size_t>(bottom)));
+    std::uint8_t* a = image.rgba.data() + row * static_cast<std::size_t>(top);
+    std::uint8_t* b = image.rgba.data() + row * static_cast<std::size_t>(bottom);
+    std::memcpy(spare.data(), a, row);
+    std::memcpy(a, b, row);
+    std::memcpy(b, spare.data(), row);
   }
 }
-
-}  // namespace
 
 Texture::Texture(ImageData image, std::string name, bool renderTexture)
     : image_(std::move(image)), width_(image_.width), height_(image_.height), name_(std::move(name)),

@@ -34,6 +34,8 @@ struct ImageData {
 
 // Which row of the picture comes first in ImageData::rgba.
 enum class RowOrder { TopFirst, BottomFirst };
+// Turns the picture's rows over in place (top first <-> bottom first).
+void flipRowsInPlace(ImageData& image);
 // Produces a deferred texture's pixels in the given row order; runs on worker threads, so it
 // may touch only what it captured.
 using PixelSource = std::function<Result<ImageData>(RowOrder)>;

@@ -43,14 +43,6 @@ ImageData downscaled(const ImageData& image, int w, int h) {
 
 namespace {
 
-void flipRows(ImageData& image) {
-  const std::size_t row = static_cast<std::size_t>(image.width) * 4;
-  for (int top = 0, bottom = image.height - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(top * row),
-                     image.rgba.begin() + static_cast<std::ptrdiff_t>((top + 1) * row),
-                     image.rgba.begin() + static_cast<std::ptrdiff_t>(bottom * row));
-}
-
 TexturePtr makeThumbnail(const TexturePtr& full, int w, int h) {
   PixelSource source;
   if (full->isDeferred()) {
@@ -67,7 +59,7 @@ TexturePtr makeThumbnail(const TexturePtr& full, int w, int h) {
       const TexturePtr picture = weak.lock();
       if (!picture) return makeError("the full picture is gone");
       ImageData small = downscaled(picture->image(), w, h);
-      if (order == RowOrder::BottomFirst) flipRows(small);
+      if (order == RowOrder::BottomFirst) flipRowsInPlace(small);
       return small;
     };
   }

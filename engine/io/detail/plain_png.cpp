@@ -109,17 +109,6 @@ bool unfilterRows(std::uint8_t* buffer, std::size_t at, std::size_t width, std::
   return true;
 }
 
-void flipRows(std::uint8_t* pixels, std::size_t rowBytes, std::size_t height) {
-  std::vector<std::uint8_t> spare(rowBytes);
-  for (std::size_t top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-    std::uint8_t* a = pixels + rowBytes * top;
-    std::uint8_t* b = pixels + rowBytes * bottom;
-    std::memcpy(spare.data(), a, rowBytes);
-    std::memcpy(a, b, rowBytes);
-    std::memcpy(b, spare.data(), rowBytes);
-  }
-}
-
 struct Header {
   std::uint32_t width = 0, height = 0;
   int bpp = 0;  // 3 for RGB, 4 for RGBA; 0 for what this decoder leaves to libpng
@@ -205,7 +194,7 @@ std::optional<ImageData> decodePlainPng(const std::uint8_t* bytes, std::size_t s
                                           : unfilterRows<3>(image.rgba.data(), rowsAt, width, height);
   if (!unfiltered) return std::nullopt;
   image.rgba.resize(pixelBytes);
-  if (order == RowOrder::BottomFirst) flipRows(image.rgba.data(), rowBytes, height);
+  if (order == RowOrder::BottomFirst) flipRowsInPlace(image);
   return image;
 }
 
