@@ -155,10 +155,7 @@ int App::run(const AppConfig& config, const AppOptions& options) {
   state.options = options;
   running = &state;
   struct Reset {
-    ~Reset() {
-      running = nullptr;
-      ProgramStore::use({}, {}, {});
-    }
+    ~Reset() { running = nullptr; }
   } resetOnExit;
 
   if (Status s = Paths::configure(options.dataDir, options.resourceDir); !s) {

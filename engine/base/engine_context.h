@@ -40,6 +40,7 @@ enum class ContextSlot : std::uint8_t {
   DeferredCalls,  // web and bundle callbacks waiting for the next poll
   WebRequest,
   BundleCache,
+  ProgramStore,   // the folder linked GL programs are kept in (engine/gfx)
   Scenes,       // the registered scene builders
   World,        // the loaded scenes, pending loads and destroys
   EventSystem,  // pointers, hover and the selected widget

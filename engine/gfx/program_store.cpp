@@ -1,5 +1,6 @@
 #include "engine/gfx/program_store.h"
 
+#include "engine/base/engine_context.h"
 #include "engine/base/log.h"
 #include "engine/base/name_hash.h"
 
@@ -21,15 +22,13 @@ constexpr std::size_t kMagicSize = sizeof(kMagic) - 1;
 constexpr std::size_t kMaxFileBytes = 16u << 20;
 
 struct Store {
+  static constexpr ContextSlot kSlot = ContextSlot::ProgramStore;
   std::string folder;
   ProgramStore::ReadFile read;
   ProgramStore::WriteFile write;
 };
 
-Store& kept() {
-  static Store s;
-  return s;
-}
+Store& kept() { return EngineContext::current().state<Store>(); }
 
 std::string glString(GLenum name) {
   const auto* text = reinterpret_cast<const char*>(glGetString(name));

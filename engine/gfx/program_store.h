@@ -22,7 +22,8 @@ class ProgramStore {
   using ReadFile = std::function<Result<std::string>(const std::string& path)>;
   using WriteFile = std::function<Status(const std::string& path, const std::string& bytes)>;
 
-  // Keeps programs in `folder` (created when first written). An empty folder keeps none.
+  // Keeps programs in `folder` (created when first written) for the current engine context,
+  // so a run's folder goes with its context. An empty folder keeps none.
   static void use(std::string folder, ReadFile read, WriteFile write);
   static bool enabled();
 
