@@ -210,7 +210,7 @@ struct Renderer::Impl {
   void drawList(const DrawList& list, int width, int height, PixelArea area, float time, Stats& stats,
                 std::size_t firstMesh = 0, std::size_t endMesh = static_cast<std::size_t>(-1),
                 std::optional<GLuint> overStill = std::nullopt);
-  bool copyStill(const PixelArea& area, int width, int height, Stats& stats);
+  void copyStill(GLuint framebuffer, const PixelArea& area, int width, int height, Stats& stats);
   bool drawStill(const FrameDescription& frame, const DrawList& list, std::size_t meshes, int width, int height,
                  Stats& stats);
   void uploadAsDecoded(const std::vector<DrawCommand>& commands);
@@ -689,10 +689,10 @@ void Renderer::Impl::uploadAsDecoded(const std::vector<DrawCommand>& commands) {
   }
 }
 
-// Draws the picture of still layers into the parts of `area` that the meshes just culled
-// leave uncovered by opaque pixels: one draw, blending off. False when its shader does not
-// build.
-bool Renderer::Impl::copyStill(const PixelArea& area, int width, int height, Stats& stats) {
+// Puts the picture of still layers back into the parts of `area` that the meshes just culled
+// leave uncovered by opaque pixels: one draw, blending off. Where its shader does not build,
+// the whole area is blitted into `framebuffer` instead.
+void Renderer::Impl::copyStill(GLuint framebuffer, const PixelArea& area, int width, int height, Stats& stats) {
   if (!stillCopy.name && !stillCopyFailed) {
     Result<detail::GlProgram> program =
         detail::buildGlProgram(detail::kUiVertexSource, detail::StillPicture::kCopyFragmentSource, desktop);
@@ -703,7 +703,16 @@ bool Renderer::Impl::copyStill(const PixelArea& area, int width, int height, Sta
       log::warnOnce("still.shader", "the copy of still layers is blitted instead of drawn: " + program.error());
     }
   }
-  if (!stillCopy.name) return false;
+  if (!stillCopy.name) {
+    // Unscissored: a driver may copy a blit without scissor as plain memory.
+    GLboolean scissored = GL_FALSE;
+    glGetBooleanv(GL_SCISSOR_TEST, &scissored);
+    glDisable(GL_SCISSOR_TEST);
+    stillPicture.copyTo(framebuffer, area);
+    stats.copiedPixels += static_cast<double>(area.pixels());
+    if (scissored) glEnable(GL_SCISSOR_TEST);
+    return;
+  }
   std::vector<Vertex> vertices;
   std::vector<std::uint32_t> indices;
   double pixels = 0;
@@ -716,7 +725,7 @@ bool Renderer::Impl::copyStill(const PixelArea& area, int width, int height, Sta
     indices.insert(indices.end(), {base, base + 1, base + 2, base + 2, base + 3, base});
     pixels += static_cast<double>(r.pixels());
   }
-  if (indices.empty()) return true;
+  if (indices.empty()) return;
   glBindVertexArray(listVao);
   glBindBuffer(GL_ARRAY_BUFFER, listVbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
@@ -738,7 +747,6 @@ bool Renderer::Impl::copyStill(const PixelArea& area, int width, int height, Sta
   ++stats.drawCalls;
   stats.vertices += static_cast<int>(vertices.size());
   stats.copiedPixels += pixels;
-  return true;
 }
 
 // Draws what the list shows inside `area` (the rest is cut off by the caller's scissor or
@@ -752,15 +760,7 @@ void Renderer::Impl::drawList(const DrawList& list, int width, int height, Pixel
   prefetchTextures(list, context);
   culler.cull(list, width, height, area, firstMesh, endMesh);
   uploadAsDecoded(culler.commands());
-  if (overStill && !copyStill(area, width, height, stats)) {
-    // Unscissored: a driver may copy a blit without scissor as plain memory.
-    GLboolean scissored = GL_FALSE;
-    glGetBooleanv(GL_SCISSOR_TEST, &scissored);
-    glDisable(GL_SCISSOR_TEST);
-    stillPicture.copyTo(*overStill, area);
-    stats.copiedPixels += static_cast<double>(area.pixels());
-    if (scissored) glEnable(GL_SCISSOR_TEST);
-  }
+  if (overStill) copyStill(*overStill, area, width, height, stats);
   const std::vector<Vertex>& vertices = culler.vertices();
   const std::vector<std::uint32_t>& indices = culler.indices();
   glBindVertexArray(listVao);
